@@ -1,0 +1,61 @@
+#include "ParameterBlock.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ParameterBlock
+{
+
+uint32_t readWord(const uint8_t* data, int sizeInBytes, int offset)
+{
+    if (offset < 0 || offset + 4 > sizeInBytes)
+        return 0;
+    uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= (uint32_t)data[offset + i] << (8 * i);
+    return word;
+}
+
+void writeValues(juce::MemoryBlock& destination,
+                 const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    for (int i = 0; i < valueCount; ++i)
+    {
+        const float value = i < parameters.size() ? parameters[i]->getValue() : 0.0f;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        const uint8_t bytes[4] = {(uint8_t)bits, (uint8_t)(bits >> 8), (uint8_t)(bits >> 16),
+                                  (uint8_t)(bits >> 24)};
+        destination.append(bytes, sizeof bytes);
+    }
+}
+
+int readValues(const void* data, int sizeInBytes,
+               const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const int size = (bytes == nullptr) ? 0 : juce::jmax(0, sizeInBytes);
+    const int count = juce::jmin(valueCount, (int)parameters.size());
+
+    int offset = 0;
+    int index = 0;
+    for (; index < count && offset < size; ++index, offset += 4)
+    {
+        const uint32_t bits = readWord(bytes, size, offset);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        auto* parameter = parameters[index];
+        // A damaged chunk must not put NaN or infinity into a parameter (and from there into
+        // the engine and every later save); the default is the one value that is always sane.
+        if (!std::isfinite(value))
+            value = parameter->getDefaultValue();
+        parameter->setValueNotifyingHost(juce::jlimit(0.0f, 1.0f, value));
+    }
+
+    if (index < valueCount && delayMixIndex < parameters.size())
+        parameters[delayMixIndex]->setValueNotifyingHost(0.0f);
+
+    return juce::jmin(offset, size);
+}
+
+} // namespace ParameterBlock
