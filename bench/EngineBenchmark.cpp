@@ -51,7 +51,10 @@ void render(benchmark::State& state, Load load)
     }
 
     // The smoothed parameters that the worst case re-aims every block.
-    const int smoothed[] = {0, 9, 10, 11, 12, 17, 19, 20, 21, 22, 23, 25, 26, 27, 28};
+    using namespace ParameterIndex;
+    const int smoothed[] = {mainVolume,  osc1Morph,     osc1Width,    osc2Morph,     osc2Width,
+                            modFeedback, wobbleSpeed,   wobbleDepth,  highcutFreq,   highcutReso,
+                            chorus,      delayFeedback, delayLowpass, delayHighpass, delayMix};
     int block = 0;
     for (auto _ : state)
     {

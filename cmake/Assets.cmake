@@ -1,7 +1,6 @@
 # The skin's asset archive: the art in skin/ plus the Overpass fonts fetched at build time, packed
 # into build/assets/Assets.mba. scripts/build-and-install.sh installs it to the shared data folder.
-find_program(ORVELUND_NPM npm REQUIRED)
-
+# Only building the archive needs npm; configuring does not.
 set(ORVELUND_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 set(ORVELUND_ASSET_ARCHIVE ${ORVELUND_ASSETS_DIR}/Assets.mba)
 set(fonts_tree ${ORVELUND_ASSETS_DIR}/fonts-tree)
@@ -14,7 +13,7 @@ set(ORVELUND_FONT_FILES
 
 add_custom_command(
     OUTPUT ${ORVELUND_FONT_FILES}
-    COMMAND ${CMAKE_COMMAND} -DNPM=${ORVELUND_NPM} -DWORK_DIR=${ORVELUND_ASSETS_DIR}/npm
+    COMMAND ${CMAKE_COMMAND} -DWORK_DIR=${ORVELUND_ASSETS_DIR}/npm
             -DFONTS_DIR=${fonts_tree}/fonts -P ${PROJECT_SOURCE_DIR}/cmake/FetchOverpassFonts.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/FetchOverpassFonts.cmake
     COMMENT "Fetching the Overpass fonts from npm"

@@ -1,5 +1,6 @@
 # Fetches the Overpass fonts from their npm packages and lays them out under the archive names the
-# editor asks for. Run as a script: cmake -DNPM=... -DWORK_DIR=... -DFONTS_DIR=... -P this-file.
+# editor asks for. Run as a script: cmake -DWORK_DIR=... -DFONTS_DIR=... -P this-file (npm is looked
+# up on the PATH unless -DNPM=... names it).
 #
 # The packages are pinned by version and by the SHA-256 of their tarballs, so a build always
 # ships the same font files.
@@ -9,7 +10,14 @@ set(overpass_version 0.4.2)
 set(overpass_sha256 0d4d2f0e02324752129a941f0801cb2cebb71be42d1baa90ac7c9b483ea96c5f)
 set(overpass_mono_sha256 9ef3fe3896d43014f2624294e1439e76d83f96f8ffe2933bfab17525bfe51157)
 
-foreach(variable NPM WORK_DIR FONTS_DIR)
+if(NOT DEFINED NPM)
+    find_program(NPM npm)
+    if(NOT NPM)
+        message(FATAL_ERROR "Building the asset archive needs npm to fetch the Overpass fonts (Debian package npm)")
+    endif()
+endif()
+
+foreach(variable WORK_DIR FONTS_DIR)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "FetchOverpassFonts.cmake needs -D${variable}=...")
     endif()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstrumentParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The byte layout of the instrument's parameter values: 31 little-endian float32 normalised
@@ -7,9 +9,10 @@
 // host state.
 namespace ParameterBlock
 {
-constexpr int valueCount = 31;
+constexpr int valueCount = instrumentParameterCount;
 constexpr int valuesSize = valueCount * 4;
-constexpr int delayMixIndex = 28;
+// Zeroed when a block ends early: an old, shorter block predates the delay's return level.
+constexpr int delayMixIndex = ParameterIndex::delayMix;
 
 // Appends the current value of every parameter.
 void writeValues(juce::MemoryBlock& destination,

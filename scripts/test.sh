@@ -32,7 +32,7 @@ stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DORVELUND_SANITIZE=address -DORVELUND_BUILD_FUZZERS=ON -DORVELUND_BUILD_BENCHMARKS=OFF \
     -DORVELUND_ARTEFACTS_FROM="$root/build"
-cmake --build build-asan -j"$jobs" --target orvelund_tests orvelund_thread_safety \
+cmake --build build-asan -j"$jobs" --target orvelund_test_programs \
     fuzz_state_chunk fuzz_preset_file fuzz_midi_bytes
 
 stage "tests under AddressSanitizer + UndefinedBehaviorSanitizer"

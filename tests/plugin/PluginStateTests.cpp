@@ -123,7 +123,7 @@ TEST_F(PluginState, HostChunksOfEverySize)
             EXPECT_EQ(current.name, c.preset) << "size " << c.size;
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        processor->dispatchPendingMessages(); // delivers the asynchronous change message now
         EXPECT_EQ(changes.count, 1) << "one change message for size " << c.size;
         processor->removeChangeListener(&changes);
     }
