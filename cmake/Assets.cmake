@@ -1,5 +1,6 @@
-# The skin's asset archive: the art in skin/ plus the Overpass fonts fetched at build time, packed
-# into build/assets/Assets.mba. scripts/build-and-install.sh installs it to the shared data folder.
+# The skin's asset archive: the images rendered from skin/svg (cmake/Skin.cmake) plus the Overpass
+# fonts fetched at build time, packed into build/assets/Assets.mba. scripts/build-and-install.sh
+# installs it to the shared data folder.
 # Only building the archive needs npm; configuring does not.
 set(ORVELUND_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 set(ORVELUND_ASSET_ARCHIVE ${ORVELUND_ASSETS_DIR}/Assets.mba)
@@ -20,11 +21,12 @@ add_custom_command(
     VERBATIM
 )
 
-file(GLOB_RECURSE skin_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/skin/*)
+include(${CMAKE_CURRENT_LIST_DIR}/Skin.cmake)
+
 add_custom_command(
     OUTPUT ${ORVELUND_ASSET_ARCHIVE}
-    COMMAND orvelund-pack-assets ${ORVELUND_ASSET_ARCHIVE} ${PROJECT_SOURCE_DIR}/skin ${fonts_tree}
-    DEPENDS orvelund-pack-assets ${ORVELUND_FONT_FILES} ${skin_files}
+    COMMAND orvelund-pack-assets ${ORVELUND_ASSET_ARCHIVE} ${ORVELUND_SKIN_ARCHIVE_DIR} ${fonts_tree}
+    DEPENDS orvelund-pack-assets ${ORVELUND_FONT_FILES} ${ORVELUND_SKIN_RENDER_STAMP}
     COMMENT "Packing Assets.mba"
     VERBATIM
 )

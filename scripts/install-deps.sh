@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake pkg-config git librsvg2-bin
     # JUCE itself, from Debian, and the headers its modules compile against
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev

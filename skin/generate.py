@@ -220,13 +220,20 @@ def knob_front(size):
     r = k['cap']
     r0, r1, pw = k['pointer']
     # Everything except the pointer is round, so it looks the same at any rotation: the light
-    # falls on the cap from the centre and the halo under it is even all round.
-    defs = [blur('halo', 1.1, n, n),
+    # falls on the cap from the centre and the halo under it is even all round. The halo is a
+    # gradient rather than a blur, which a renderer may shift by half a pixel.
+    halo = 3.2
+    stops = ''.join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>'
+                    % (num((r - 1 + halo * d) / (r + halo)), SHADOW, num(0.30 * a))
+                    for d, a in ((0, 1), (0.2, 0.62), (0.45, 0.26), (0.7, 0.07), (1, 0)))
+    defs = ['<radialGradient id="halo" cx="%s" cy="%s" r="%s" gradientUnits="userSpaceOnUse">'
+            '<stop offset="0" stop-color="%s" stop-opacity="0.3"/>%s</radialGradient>'
+            % (num(c), num(c), num(r + halo), SHADOW, stops),
             '<radialGradient id="face" cx="%s" cy="%s" r="%s" gradientUnits="userSpaceOnUse">'
             '<stop offset="0" stop-color="#ffffff"/><stop offset="0.7" stop-color="%s"/>'
             '<stop offset="1" stop-color="%s"/></radialGradient>'
             % (num(c), num(c), num(r), CAP, mix(CAP, OUTLINE, 0.35))]
-    body = [soft_shadow(circle(c, c, r, fill=SHADOW), 'halo', 0.30),
+    body = [circle(c, c, r + halo, fill='url(#halo)'),
             circle(c, c, r - OUTLINE_W / 2, fill='url(#face)', stroke=INK, stroke_width=OUTLINE_W),
             el('line', x1=c, y1=c - r0, x2=c, y2=c - r1, stroke=INK, stroke_width=pw,
                stroke_linecap='round')]
@@ -821,7 +828,7 @@ def frame_corner(corner):
              '<linearGradient id="h" gradientUnits="userSpaceOnUse" x1="%d" y1="0" x2="%d" y2="0">'
              '%s</linearGradient>' % (ox, 0 if left else 32, frame_stops())]
     d = 'M%d %dH%dA4 4 0 0 %d %d %dV%dH%dZ' % (ix, oy, cx, 1 if left != top else 0, ox, cy, iy, ix)
-    body = [rect(0, 0, 32, 32, fill='url(#s)'),
+    body = [rect(0 if left else 4, 0 if top else 4, 28, 28, fill='url(#s)'),
             rect(min(cx, ix), 0, 4, 32, fill='url(#v)'),
             rect(0, min(cy, iy), 32, 4, fill='url(#h)'),
             path(d, fill=PANEL)]
