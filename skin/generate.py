@@ -356,22 +356,26 @@ def note_glyph(hollow, flags, dotted, ink, ground, y0):
     out = ['<g transform="rotate(%s %s %s)">' % (num(HEAD_TILT), num(hx), num(hy)),
            el('ellipse', cx=hx, cy=hy, rx=HEAD_RX, ry=HEAD_RY, fill=ink)]
     if hollow:
-        out.append('<g transform="rotate(-18 %s %s)">%s</g>' % (
-            num(hx), num(hy), el('ellipse', cx=hx, cy=hy, rx=HEAD_RX - 0.95, ry=HEAD_RY - 1.15,
+        # The opening of a half note runs across the head at a steeper slant than the head.
+        out.append('<g transform="rotate(-24 %s %s)">%s</g>' % (
+            num(hx), num(hy), el('ellipse', cx=hx, cy=hy, rx=HEAD_RX - 1.05, ry=HEAD_RY - 1.35,
                                  fill=ground)))
     out.append('</g>')
     sx = hx + HEAD_RX - STEM_W / 2 - 0.12
-    top = hy - STEM_H - (1.0 if flags == 2 else 0)
+    top = hy - STEM_H - (1.4 if flags == 2 else 0)
     out.append(rect(sx - STEM_W / 2, top, STEM_W, hy - 0.6 - top, fill=ink))
     for i in range(flags):
-        fy = top + 3.0 * i
+        # A flag leaves the stem's top, swells out to the right and tapers to a hook; the lower
+        # of two flags is the longer one.
+        fy = top + 3.6 * i
         fx = sx + STEM_W / 2
+        length = 7.2 if i == flags - 1 else 5.4
         out.append(path('M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
             num(fx - 0.1), num(fy),
-            num(fx + 0.2), num(fy + 2.4), num(fx + 4.3), num(fy + 3.2), num(fx + 3.3),
-            num(fy + (7.6 if i == flags - 1 else 5.2)),
-            num(fx + 3.4), num(fy + 4.6), num(fx + 1.0), num(fy + 4.1), num(fx - 0.1),
-            num(fy + 3.0)), fill=ink))
+            num(fx + 0.3), num(fy + 2.2), num(fx + 4.2), num(fy + 2.9), num(fx + 3.0),
+            num(fy + length),
+            num(fx + 3.0), num(fy + length - 3.2), num(fx + 1.0), num(fy + 3.4), num(fx - 0.1),
+            num(fy + 2.3)), fill=ink))
     if dotted:
         out.append(circle(hx + HEAD_RX + 2.1, hy - 0.5, 1.1, fill=ink))
     return out
@@ -617,20 +621,15 @@ archive['orvelund/bg'] = background()
 
 def title():
     # Top right of the full layout: the wordmark ends 12 units from the right and its capitals
-    # start 12 units from the top, with the mark before it.
+    # start 12 units from the top; the maker's line sits under it, right-aligned.
     w, h = 200, 32
     size = 15.0
     spacing = 2.6
     base = 12 + CAP_HEIGHT * size
     right = w - 12
-    word = text_width('ORVELUND', size, spacing)
-    body = [text(right, base, 'ORVELUND', size, fill=INK, align='end', spacing=spacing)]
-    # The mark: two operators, one bending the other.
-    r = 4.6
-    my = base - CAP_HEIGHT * size / 2
-    mx = right - word - 9 - 2 * r
-    body.append(circle(mx + r, my, r, fill='none', stroke=INK, stroke_width=1.5))
-    body.append(circle(mx + 2.1 * r - 1, my, r, fill='none', stroke=ACCENT, stroke_width=1.5))
+    body = [text(right, base, 'ORVELUND', size, fill=INK, align='end', spacing=spacing),
+            text(right - 0.6, base + 7.0, 'by Mossbrink', 6.2, fill=MARKS, align='end',
+                 spacing=0.35)]
     return doc(w * 2, h * 2, body)
 
 

@@ -289,7 +289,7 @@ def full_layout(c):
     checkbox(c, 898, 232, 'off', 'VEL MOD', 'left')
     meters(c, 996, 138, -6)
     preset_bar(c, 739, 303, 'Glass Bells')
-    tooltip(c, 961 + 24 - 21, 58 - 36 - 8, '40 %', 31)
+    tooltip(c, 776 + 24 - 21, 216 - 36 - 8, '40 %', 31)
 
 
 def compact_effects(c):
