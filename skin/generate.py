@@ -298,10 +298,9 @@ STATES = {
 }
 
 
-def button_body(w, h, state, radius=BUTTON_RADIUS):
+def button_body(w, h, s, radius=BUTTON_RADIUS):
     """A button face filling w x h units; at rest it stands on a one-unit ledge of shadow,
-    pressed it sits half a unit lower with the ledge gone."""
-    s = STATES[state]
+    pressed it sits half a unit lower with the ledge gone. s is one of the STATES."""
     face_h = h - 1.0
     y = 0.0 if s['lift'] else 0.5
     out = []
@@ -329,7 +328,7 @@ RATIOS = [('05', '0.5'), ('1', '1'), ('2', '2'), ('3', '3'), ('4', '4')]
 
 def ratio_button(label, state):
     w, h = 24, 22
-    body, y = button_body(w, h, state)
+    body, y = button_body(w, h, STATES[state])
     size = 11.0 if len(label) > 1 else 12.5
     body.append(text(w / 2, centred_baseline(y + (h - 1) / 2, size), label, size,
                      fill=STATES[state]['ink'], spacing=-0.3 if len(label) > 1 else 0))
@@ -383,8 +382,8 @@ def note_glyph(hollow, flags, dotted, ink, ground, y0):
 
 def note_button(hollow, flags, dotted, state):
     w = h = 24
-    body, y = button_body(w, h, state)
     s = STATES[state]
+    body, y = button_body(w, h, s)
     body += note_glyph(hollow, flags, dotted, s['ink'], s['fill'], y)
     return doc(w * 2, h * 2, body)
 
@@ -406,9 +405,7 @@ TAB_STATES = {
 
 def tab(label, w, state):
     h = 20
-    STATES['_tab'] = TAB_STATES[state]
-    body, y = button_body(w, h, '_tab', TAB_RADIUS)
-    del STATES['_tab']
+    body, y = button_body(w, h, TAB_STATES[state], TAB_RADIUS)
     body.append(text(w / 2, centred_baseline(y + (h - 1) / 2, TAB_TEXT), label, TAB_TEXT,
                      fill=TAB_STATES[state]['ink'], spacing=TAB_SPACING))
     return doc(w * 2, h * 2, body)
@@ -673,7 +670,7 @@ archive['orvelund/feedback_arrows'] = feedback_arrows()
 # ---------------------------------------------------------------------------------------------
 # Preset browser: a dark overlay. Fills are the browser's own colours at the given alphas.
 
-GREEN_DIALOG, RED_DIALOG, YELLOW, = '#69a73e', '#ca5d5d', '#c3b144'
+GREEN_DIALOG, RED_DIALOG, YELLOW = '#69a73e', '#ca5d5d', '#c3b144'
 GREEN_ROW, BLUE_ROW, RED_ROW = '#6aa63f', '#64a6d6', '#c85e5e'
 GREY_DIALOG, GREY_ROW = '#777777', '#787878'
 
