@@ -88,8 +88,7 @@ def caption_below(c, x, y, w, h, s, dy=0.0, height=12, weight=400):
 
 
 def caption_above(c, x, y, w, s, dy=0.0, height=12, weight=400, align='middle'):
-    base = y + dy + 2.5 - DESC * height  # box bottom = y + dy; th has 2.5 u of slack at the top
-    base = y + dy - DESC * height
+    base = y + dy - DESC * height  # the label box ends at y + dy, the text sits on its bottom
     anchor = {'middle': 'middle', 'start': 'start', 'end': 'end'}[align]
     xx = {'middle': x + w / 2, 'start': x, 'end': x + w}[align]
     c.text(xx, base, s, height, weight, anchor)
@@ -124,7 +123,7 @@ def knob(c, size, x, y, value, marks='marks_range', caption=None, tempo=None, al
         c.image('knob_%s_front' % size, x, y, rotate=270 * (value - 0.5), opacity=alpha)
         if tempo:
             c.add('<g opacity="%g">' % (alpha or 1))
-            c.text(x + n / 2, y + n / 2 + 0.35 * 14 * EM * 1.0 + 0.0, tempo, 14, 600, 'middle')
+            c.text(x + n / 2, y + n / 2 + 0.35 * 14 * EM, tempo, 14, 600, 'middle')
             c.add('</g>')
     if caption:
         caption_below(c, x, y, n, n, caption, height=15 if size == 'M' else 12,
@@ -137,7 +136,7 @@ def checkbox(c, x, y, state, caption=None, side='below', dy=0):
         if side == 'below':
             caption_below(c, x, y, 16, 16, caption, dy)
         elif side == 'right':
-            c.text(x + 16 + 5, y + 8 + 0.35 * 12 * EM * 1.0 + 0.0, caption, 12)
+            c.text(x + 16 + 5, y + 8 + 0.35 * 12 * EM, caption, 12)
         elif side == 'left':
             c.text(x - 5, y + 8 + 0.35 * 12 * EM, caption, 12, anchor='end')
         else:
