@@ -11,8 +11,8 @@
 
 // CPU cost of the instrument at a 44.1 kHz host with 256-sample blocks. "cpu_per_audio" is CPU
 // seconds spent per second of audio. Every case runs twice: on the optimised engine and on the
-// straightforward reference path that gives the same samples, so the speed-up can be read from
-// one run even when the machine's speed drifts.
+// straightforward reference path that gives the same samples (to within 1e-6), so the speed-up
+// can be read from one run even when the machine's speed drifts.
 namespace
 {
 constexpr double hostRate = 44100.0;

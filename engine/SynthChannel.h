@@ -82,8 +82,9 @@ public:
     void setHostTempo(double bpm) { hostTempo = bpm; }
     // Renders one frame into out[0] (left) and out[1] (right).
     void renderFrame(int64_t frameTime, float* out);
-    // Renders `count` frames from frameTime on into left[] and right[]: the same samples as
-    // renderFrame frame after frame.
+    // Renders `count` frames from frameTime on into left[] and right[]: the samples of
+    // renderFrame frame after frame, to within 1e-6 (the voices' filter tangents are computed in
+    // vectors and may differ from the C library's in the last bits of a double).
     void renderFrames(int64_t frameTime, int count, float* left, float* right);
     // Brings the voices' own state up to date; what they report between blocks is current after it.
     void endBlock() { syncVoices(); }
@@ -91,8 +92,8 @@ public:
     void setLockHook(LockHook hook, void* context);
 
     // The straightforward rendering (every ramp, every voice and effect computed in full each
-    // frame) instead of the optimised one; both give the same samples. Kept for measuring and
-    // for checking the optimisations against.
+    // frame) instead of the optimised one; both give the same samples to within 1e-6. Kept for
+    // measuring and for checking the optimisations against.
     void setReferencePath(bool useReferencePath);
     bool isReferencePath() const { return referencePath; }
 

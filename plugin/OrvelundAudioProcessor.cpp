@@ -287,7 +287,10 @@ void OrvelundAudioProcessor::setCurrentProgram(int) {}
 
 const juce::String OrvelundAudioProcessor::getProgramName(int)
 {
-    return {};
+    // The plug-in's one program is its default state (presets live in the preset browser).
+    // Hosts list it by this name, VST3 hosts as a program and LV2 hosts as a preset; a blank
+    // entry reads as a fault.
+    return "Default";
 }
 
 void OrvelundAudioProcessor::changeProgramName(int, const juce::String&) {}

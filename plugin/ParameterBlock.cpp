@@ -36,9 +36,10 @@ int readValues(const void* data, int sizeInBytes,
         float value = 0.0f;
         std::memcpy(&value, &bits, sizeof value);
         auto* parameter = parameters[index];
-        // A damaged chunk must not put NaN or infinity into a parameter (and from there into
-        // the engine and every later save); the default is the one value that is always sane.
-        if (!std::isfinite(value))
+        // A damaged chunk must not put NaN into a parameter (and from there into the engine and
+        // every later save); NaN has no place in the range, so it takes the default. Infinities
+        // are out of range like any other value and are clamped below.
+        if (std::isnan(value))
             value = parameter->getDefaultValue();
         parameter->setValueNotifyingHost(juce::jlimit(0.0f, 1.0f, value));
     }

@@ -19,8 +19,8 @@ void writeValues(juce::MemoryBlock& destination,
                  const juce::Array<juce::AudioProcessorParameter*>& parameters);
 
 // Applies the values that the data covers (a last partial word reads as 0); when the data ends
-// before the 31st value, "Delay Mix" is set to 0. Non-finite values fall back to the parameter's
-// default. Answers the number of bytes that held values.
+// before the 31st value, "Delay Mix" is set to 0. Values outside 0..1 (infinities too) are
+// clamped; NaN takes the parameter's default. Answers the number of bytes that held values.
 int readValues(const void* data, int sizeInBytes,
                const juce::Array<juce::AudioProcessorParameter*>& parameters);
 

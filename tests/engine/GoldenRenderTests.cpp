@@ -78,6 +78,26 @@ TEST_P(GoldenRender, OptimisedPathMatchesTheReferencePath)
                                 << slow[worstIndex];
 }
 
+TEST(GoldenRenderBound, OptimisedPathStaysWithinTheBoundAtTheHighestHostRate)
+{
+    // The filter tangents differ from the C library's most where the angle pi·cutoff/rate is
+    // smallest, that is at the highest host rates; everything moving at once recomputes them
+    // every frame.
+    for (auto scenario : {worstCaseScenario(), demoScenario()})
+    {
+        scenario.settings.sampleRate = 192000.0;
+        scenario.seconds = 1.0;
+        OrvelundAudioProcessor optimised;
+        OrvelundAudioProcessor reference;
+        reference.getChannel().setReferencePath(true);
+        const auto fast = renderScenario(scenario, optimised);
+        const auto slow = renderScenario(scenario, reference);
+        ASSERT_EQ(fast.size(), slow.size());
+        const auto [worst, worstIndex] = largestDifference(fast, slow);
+        EXPECT_LE(worst, tolerance) << scenario.name << ", frame " << worstIndex / 2;
+    }
+}
+
 TEST(EffectsOnSilence, SkippedFramesLeaveTheSoundOfTheNextNoteUnchanged)
 {
     // Once the delay, its filters and the chorus hold nothing but zeros, silent frames only move

@@ -31,6 +31,22 @@ TEST_P(PluginFormat, LoadsAsTheInstrument)
     EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
 }
 
+TEST_P(PluginFormat, ListsOneNamedProgram)
+{
+    // Hosts show an unnamed program as a blank entry in their program or preset lists.
+    auto plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_EQ(vst3ProgramNames(*plugin), std::vector<std::string>{"Default"});
+    }
+    else
+    {
+        ASSERT_EQ(plugin->getNumPrograms(), 1);
+        EXPECT_EQ(plugin->getProgramName(0), "Default");
+    }
+}
+
 TEST_P(PluginFormat, PublishesTheThirtyOneParameters)
 {
     auto plugin = loadPlugin(GetParam());

@@ -1,6 +1,13 @@
 #include "PluginHosting.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -97,4 +104,73 @@ juce::MemoryBlock stateWithChunk(Format format, const juce::MemoryBlock& templat
     const auto replaced = text.substring(0, start) + chunk.toBase64Encoding() + text.substring(end);
     state.append(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
     return state;
+}
+
+// JUCE's VST3 hosting lists programs only through a program-change parameter, which JUCE's VST3
+// wrapper publishes only for more than one program; hosts read the program list from the edit
+// controller's unit information instead, as this does.
+std::vector<std::string> vst3ProgramNames(juce::AudioPluginInstance& loaded)
+{
+    using namespace Steinberg;
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Vst::IComponent* component = nullptr;
+    } finder;
+    loaded.getExtensions(finder);
+    if (finder.component == nullptr)
+        return {};
+
+    // The bundle's module is loaded already; this only finds it again.
+    const auto binary = juce::File(ORVELUND_VST3_BUNDLE).getChildFile("Contents/x86_64-linux/Orvelund.so");
+    void* module = dlopen(binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+    if (module == nullptr)
+        return {};
+    using GetFactory = IPluginFactory*(PLUGIN_API*)();
+    auto* getFactory = reinterpret_cast<GetFactory>(dlsym(module, "GetPluginFactory"));
+    IPluginFactory* factory = getFactory != nullptr ? getFactory() : nullptr;
+
+    std::vector<std::string> names;
+    for (int32 i = 0; factory != nullptr && i < factory->countClasses(); ++i)
+    {
+        PClassInfo info{};
+        if (factory->getClassInfo(i, &info) != kResultOk ||
+            std::strcmp(info.category, kVstComponentControllerClass) != 0)
+            continue;
+        Vst::IEditController* controller = nullptr;
+        if (factory->createInstance(info.cid, Vst::IEditController::iid, (void**)&controller) != kResultOk)
+            break;
+        Vst::IConnectionPoint* controllerPoint = nullptr;
+        Vst::IConnectionPoint* componentPoint = nullptr;
+        Vst::IUnitInfo* units = nullptr;
+        controller->queryInterface(Vst::IConnectionPoint::iid, (void**)&controllerPoint);
+        finder.component->queryInterface(Vst::IConnectionPoint::iid, (void**)&componentPoint);
+        controller->queryInterface(Vst::IUnitInfo::iid, (void**)&units);
+        if (controllerPoint != nullptr && componentPoint != nullptr && units != nullptr &&
+            controllerPoint->connect(componentPoint) == kResultOk)
+        {
+            for (int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Vst::ProgramListInfo listInfo{};
+                if (units->getProgramListInfo(list, listInfo) != kResultOk)
+                    continue;
+                for (int32 program = 0; program < listInfo.programCount; ++program)
+                {
+                    Vst::String128 name{};
+                    if (units->getProgramName(listInfo.id, program, name) == kResultOk)
+                        names.push_back(juce::String(juce::CharPointer_UTF16(
+                                                         (const juce::CharPointer_UTF16::CharType*)name))
+                                            .toStdString());
+                }
+            }
+            controllerPoint->disconnect(componentPoint);
+        }
+        for (FUnknown* object :
+             std::initializer_list<FUnknown*>{units, componentPoint, controllerPoint, controller})
+            if (object != nullptr)
+                object->release();
+        break;
+    }
+    dlclose(module);
+    return names;
 }

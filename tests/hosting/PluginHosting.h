@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The built VST3 and LV2 bundles as a host sees them, through JUCE's own plug-in hosting.
 enum class Format
@@ -22,3 +23,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format);
 juce::MemoryBlock chunkFromState(Format format, const juce::MemoryBlock& state);
 juce::MemoryBlock stateWithChunk(Format format, const juce::MemoryBlock& templateState,
                                  const juce::MemoryBlock& chunk);
+
+// The names of the programs a VST3 host lists for a loaded instance of the VST3 bundle.
+std::vector<std::string> vst3ProgramNames(juce::AudioPluginInstance& loaded);

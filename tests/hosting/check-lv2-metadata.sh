@@ -20,6 +20,7 @@ fail() {
 lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
 info=$(lv2info "$uri")
 grep -q 'Class: *Instrument Plugin' <<<"$info" || fail "not an instrument"
+grep -qE 'Author Email: *mailto:support@' <<<"$info" || fail "the author's address is not a mailto: URI"
 [ "$(grep -c 'lv2core#AudioPort' <<<"$info")" -eq 2 ] || fail "not two audio ports"
 
 triples=$(sordi "$bundle/dsp.ttl")
@@ -30,6 +31,11 @@ midi_inputs=$(join <(grep -F "<http://lv2plug.in/ns/ext/atom#supports> <http://l
 outputs=$(join <(grep -F "<${lv2}AudioPort>" <<<"$triples" | cut -d' ' -f1 | sort -u) \
                <(grep -F "<${lv2}OutputPort>" <<<"$triples" | cut -d' ' -f1 | sort -u) | wc -l)
 [ "$outputs" -eq 2 ] || fail "$outputs audio outputs instead of 2"
+
+# The one program is published as a preset with the program's name; hosts list a blank label
+# as a fault.
+preset_labels=$(sordi "$bundle/manifest.ttl" | grep -F "<http://www.w3.org/2000/01/rdf-schema#label>" | cut -d' ' -f3-)
+[ "$preset_labels" = '"Default" .' ] || fail "the preset's label is $preset_labels, not \"Default\""
 
 parameters=$(grep -F "<http://lv2plug.in/ns/ext/patch#writable>" <<<"$triples" | cut -d' ' -f3 | sort -u)
 [ "$(wc -l <<<"$parameters")" -eq 31 ] || fail "$(wc -l <<<"$parameters") writable parameters instead of 31"

@@ -141,22 +141,40 @@ TEST_F(PluginState, ATrailerNamingAMissingPresetRestoresValuesAndClearsTheSelect
 
 TEST_F(PluginState, DamagedValuesEndInRangeAndFinite)
 {
-    auto processor = makeProcessor();
-    auto chunk = valuesBlock(0.5f);
-    auto* values = static_cast<float*>(chunk.getData());
-    values[chorus] = std::numeric_limits<float>::quiet_NaN();
-    values[modFeedback] = std::numeric_limits<float>::infinity();
-    values[wobbleDepth] = -std::numeric_limits<float>::infinity();
-    values[highcutFreq] = 7.0f;
-    values[highcutReso] = -3.0f;
-    processor->setStateInformation(chunk.getData(), (int)chunk.getSize());
+    // Out-of-range values, infinities included, are clamped; NaN, which has no place in the
+    // range, takes the default. Alike through the host's state chunk and through a preset file.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        int index;
+        float stored;
+        float expected;
+    };
+    const Case cases[] = {
+        {chorus, std::numeric_limits<float>::quiet_NaN(), instrumentParameters[chorus].defaultValue},
+        {modFeedback, infinity, 1.0f},
+        {wobbleDepth, -infinity, 0.0f},
+        {highcutFreq, 7.0f, 1.0f},
+        {highcutReso, -3.0f, 0.0f},
+    };
+    auto values = valuesBlock(0.5f);
+    for (const auto& c : cases)
+        static_cast<float*>(values.getData())[c.index] = c.stored;
 
-    EXPECT_EQ(value(*processor, chorus), instrumentParameters[chorus].defaultValue)
-        << "non-finite: the default";
-    EXPECT_EQ(value(*processor, modFeedback), instrumentParameters[modFeedback].defaultValue);
-    EXPECT_EQ(value(*processor, wobbleDepth), instrumentParameters[wobbleDepth].defaultValue);
-    EXPECT_EQ(value(*processor, highcutFreq), 1.0f) << "finite: clamped";
-    EXPECT_EQ(value(*processor, highcutReso), 0.0f);
+    auto fromChunk = makeProcessor();
+    fromChunk->setStateInformation(values.getData(), (int)values.getSize());
+
+    auto fromPreset = makeProcessor();
+    const auto file = userPresets().getChildFile("Damaged.orvelundpreset");
+    writeFile(file, PresetFileFormat::encodePresetFile(values));
+    const auto payload = fromPreset->getPresetStore().readPresetFile(file);
+    ASSERT_TRUE(payload.has_value());
+    fromPreset->readState(payload->getData(), (int)payload->getSize(), true);
+
+    for (auto* processor : {fromChunk.get(), fromPreset.get()})
+        for (const auto& c : cases)
+            EXPECT_EQ(value(*processor, c.index), c.expected)
+                << (processor == fromChunk.get() ? "state chunk" : "preset file") << ", stored " << c.stored;
 }
 
 TEST_F(PluginState, LoadingAPresetPayloadNeverChangesTheCurrentRecord)

@@ -179,6 +179,19 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoFile)
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 2) << "no temporary files left behind";
 }
 
+TEST_F(RenderTool, WrongSampleFormatsNameTheThreeThatExist)
+{
+    const auto outputPath = folder.getChildFile("out.wav").getFullPathName().toStdString();
+    for (const char* bits : {"12", "17", "31", "8", "abc", "24.0"})
+    {
+        const auto result = run({"--bits", bits, "--demo", outputPath});
+        EXPECT_EQ(result.exitCode, 2) << bits;
+        EXPECT_NE(result.err.find("--bits needs 16, 24 or 32, not '" + std::string(bits) + "'"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
 TEST_F(RenderTool, StateFileAndMonoOutput)
 {
     // A headerless 124-byte block and a 140-byte preset file set the same values.

@@ -135,9 +135,10 @@ Options parseOptions(const std::vector<std::string>& arguments)
             options.tailSeconds = parseNumber(argument, value(), 0.0, 3600.0);
         else if (argument == "--bits")
         {
-            options.bits = parseInteger(argument, value(), 16, 32);
-            if (options.bits != 16 && options.bits != 24 && options.bits != 32)
-                throw UsageError{"--bits must be 16, 24 or 32"};
+            const auto& text = value();
+            if (text != "16" && text != "24" && text != "32")
+                throw UsageError{"--bits needs 16, 24 or 32, not '" + text + "'"};
+            options.bits = std::stoi(text);
         }
         else if (argument == "--demo")
             options.demo = true;
