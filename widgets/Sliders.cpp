@@ -1,0 +1,140 @@
+#include "Sliders.h"
+
+MBSlider::MBSlider()
+{
+    // A fader rests in the middle until its parameter is read.
+    value = 0.5f;
+}
+
+void MBSlider::setHandleImages(const juce::Image& horizontalImage, const juce::Image& verticalImage)
+{
+    horizontalHandleImage = horizontalImage;
+    verticalHandleImage = verticalImage;
+}
+
+void MBSlider::setHandleSize(float width, float height)
+{
+    handleWidth = width;
+    handleHeight = height;
+}
+
+juce::Point<float> MBSlider::getHandlePosition() const
+{
+    const float w = (float)getWidth(), h = (float)getHeight(), v = getValue();
+    if (horizontal)
+        return {v * (w - handleWidth), h / 2 - handleHeight / 2};
+    return {w / 2 - handleWidth / 2, (1.0f - v) * (h - handleHeight)};
+}
+
+juce::Rectangle<float> MBSlider::getTrackBounds(float thickness) const
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    if (horizontal)
+        return {handleWidth / 2, h / 2 - thickness / 2, juce::jmax(0.0f, w - handleWidth), thickness};
+    return {w / 2 - thickness / 2, handleHeight / 2, thickness, juce::jmax(0.0f, h - handleHeight)};
+}
+
+void MBSlider::paintFallbackHandle(juce::Graphics& g)
+{
+    g.setColour(fallbackColour);
+    g.fillRoundedRectangle(
+        juce::Rectangle<float>(handleWidth, handleHeight).withPosition(getHandlePosition()),
+        fallbackHandleCorner);
+}
+
+void MBSlider::paintWithoutImage(juce::Graphics& g)
+{
+    g.setColour(fallbackColour);
+    g.fillRect(getTrackBounds(fallbackTrackThickness));
+    paintFallbackHandle(g);
+}
+
+void MBSlider::paintHandleImage(juce::Graphics& g)
+{
+    const auto position = getHandlePosition();
+    g.setOpacity(1.0f);
+    g.drawImageTransformed(handleImage,
+                           juce::AffineTransform::scale(handleWidth / (float)handleImage.getWidth(),
+                                                        handleHeight / (float)handleImage.getHeight())
+                               .translated(position));
+}
+
+void MBSlider::paint(juce::Graphics& g)
+{
+    if (handleImage.isNull())
+    {
+        paintWithoutImage(g);
+        return;
+    }
+    if (showTrack && trackImage.isValid())
+    {
+        const auto track = getTrackBounds(trackThickness);
+        if (!track.isEmpty())
+            g.drawImageTransformed(
+                trackImage, juce::AffineTransform::scale(track.getWidth() / (float)trackImage.getWidth(),
+                                                         track.getHeight() / (float)trackImage.getHeight())
+                                .translated(track.getPosition()));
+    }
+    paintHandleImage(g);
+}
+
+void MBSlider::mouseEnter(const juce::MouseEvent&)
+{
+    pointer.enter(*this);
+}
+
+void MBSlider::mouseExit(const juce::MouseEvent&)
+{
+    pointer.exit(*this);
+}
+
+void MBSlider::mouseDown(const juce::MouseEvent& e)
+{
+    pointer.press(*this, e);
+}
+
+void MBSlider::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!ContinuousControl::acceptsPointer(*this))
+        return;
+    const auto position = e.getPosition();
+    const float factor = ContinuousControl::isFine(e) ? ContinuousControl::fineDragFactor : 1.0f;
+    float newValue = getValue();
+    if (horizontal)
+        newValue += (float)(position.x - pointer.lastPosition.x) * factor /
+                    juce::jmax((float)getWidth(), ContinuousControl::minimumDragExtent);
+    else
+        newValue -= (float)(position.y - pointer.lastPosition.y) * factor /
+                    juce::jmax((float)getHeight(), ContinuousControl::minimumDragExtent);
+    pointer.lastPosition = position;
+    ContinuousControl::applyDraggedValue(*this, (double)newValue);
+}
+
+void MBSlider::mouseUp(const juce::MouseEvent&)
+{
+    pointer.release(*this);
+}
+
+void MBSlider::mouseDoubleClick(const juce::MouseEvent&)
+{
+    pointer.doubleClick(*this);
+}
+
+void MBSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    pointer.wheel(*this, e, wheel);
+}
+
+//==============================================================================
+void ParvelSlider::paint(juce::Graphics& g)
+{
+    g.setColour(juce::Colour(trackColour));
+    const auto track = getTrackBounds(trackThickness);
+    if (!track.isEmpty())
+        g.fillRoundedRectangle(track, trackCorner);
+    // Without its bitmap the handle is still drawn, so the fader shows its value.
+    if (handleImage.isValid())
+        paintHandleImage(g);
+    else
+        paintFallbackHandle(g);
+}

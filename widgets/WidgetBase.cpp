@@ -1,0 +1,310 @@
+#include "WidgetBase.h"
+
+#include <cmath>
+
+float sanitisedValue(double value)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    return (float)juce::jlimit(0.0, 1.0, value);
+}
+
+//==============================================================================
+void MBParameterComponent::setDelegate(MBParameterDelegate* newDelegate)
+{
+    delegate = newDelegate;
+}
+
+void MBParameterComponent::setValue(float newValue)
+{
+    setValueInternal(true, newValue);
+}
+
+void MBParameterComponent::setValueInternal(bool shouldRepaint, float newValue)
+{
+    value = sanitisedValue(newValue);
+    if (shouldRepaint)
+        repaint();
+}
+
+float MBParameterComponent::getValue() const
+{
+    return value;
+}
+
+void MBParameterComponent::setParameterIndex(int index)
+{
+    parameterIndex = index;
+}
+
+int MBParameterComponent::getParameterIndex() const
+{
+    return parameterIndex;
+}
+
+float MBParameterComponent::getParameterValue(int)
+{
+    return getValue();
+}
+
+void MBParameterComponent::setParameterValue(int, float newValue)
+{
+    setValue(newValue);
+}
+
+bool MBParameterComponent::syncFromDelegate(bool notify)
+{
+    if (delegate == nullptr)
+        return false;
+    // Compared after sanitising, so a parameter that reads NaN or beyond 0..1 settles instead of
+    // counting as a change on every poll.
+    const float v = sanitisedValue(delegate->getValue(parameterIndex));
+    if (v == getValue())
+        return false;
+    setValue(v);
+    if (notify)
+        delegate->parameterChanged(this, parameterIndex, getValue());
+    return true;
+}
+
+void syncParameterComponents(juce::Component& component)
+{
+    // A copy: a control may rearrange its siblings while it syncs.
+    const auto children = component.getChildren();
+    for (auto* child : children)
+    {
+        if (auto* control = dynamic_cast<MBParameterComponent*>(child))
+        {
+            if (control->getParameterIndex() != ParameterIndex::unbound)
+                control->syncFromDelegate(false);
+        }
+        else
+            syncParameterComponents(*child);
+    }
+}
+
+//==============================================================================
+void MBBackgroundElement::setLabelStyle(const LabelStyle& style)
+{
+    labelPosition = style.position;
+    labelColour = style.colour;
+    labelOffset = style.offset;
+    labelFont = style.font;
+    labelFontHeight = style.fontHeight;
+}
+
+LabelStyle MBBackgroundElement::getLabelStyle() const
+{
+    LabelStyle style;
+    style.position = labelPosition;
+    style.colour = labelColour;
+    style.offset = labelOffset;
+    style.font = labelFont;
+    style.fontHeight = labelFontHeight;
+    return style;
+}
+
+juce::Font MBBackgroundElement::getSizedLabelFont() const
+{
+    return labelFont.withHeight(labelFontHeight);
+}
+
+void MBBackgroundElement::drawBackgroundImage(juce::Graphics& g, juce::Rectangle<float> bounds,
+                                              juce::Point<float> origin)
+{
+    if (backgroundImage.isNull() || imageDrawSize.x <= 0.0f || imageDrawSize.y <= 0.0f)
+        return;
+    const auto topLeft = origin +
+                         (juce::Point<float>(bounds.getWidth(), bounds.getHeight()) - imageDrawSize) * 0.5f +
+                         imageOffset;
+    const auto transform = juce::AffineTransform::scale(imageDrawSize.x / (float)backgroundImage.getWidth(),
+                                                        imageDrawSize.y / (float)backgroundImage.getHeight())
+                               .translated(topLeft);
+    g.drawImageTransformed(backgroundImage, transform);
+}
+
+namespace
+{
+juce::Justification labelJustification(int position)
+{
+    switch (position)
+    {
+    case LabelStyle::above:
+        return juce::Justification::centredBottom;
+    case LabelStyle::right:
+        return juce::Justification::centredLeft;
+    case LabelStyle::below:
+        return juce::Justification::centredTop;
+    case LabelStyle::left:
+        return juce::Justification::centredRight;
+    case LabelStyle::aboveLeftAligned:
+        return juce::Justification::bottomLeft;
+    case LabelStyle::aboveRightAligned:
+        return juce::Justification::bottomRight;
+    case LabelStyle::belowLeftAligned:
+        return juce::Justification::topLeft;
+    case LabelStyle::belowRightAligned:
+        return juce::Justification::topRight;
+    default:
+        return juce::Justification::centred;
+    }
+}
+
+// The label box is this much taller than the font, for descenders.
+constexpr float labelExtraHeight = 5.0f;
+} // namespace
+
+void MBBackgroundElement::drawLabel(juce::Graphics& g, juce::Rectangle<float> bounds,
+                                    juce::Point<float> origin)
+{
+    if (labelText.isEmpty())
+        return;
+    g.setFont(getSizedLabelFont());
+    g.setColour(labelColour);
+    g.drawText(labelText, getLabelBounds(bounds, origin), labelJustification(labelPosition), true);
+}
+
+void MBBackgroundElement::drawBackgroundExtras(juce::Graphics&, juce::Rectangle<float>, juce::Point<float>) {}
+
+void MBBackgroundElement::renderToBackground(juce::Component& component, MBDynamicImage& canvas, float x,
+                                             float y)
+{
+    juce::Graphics g(canvas.getImage());
+    const auto bounds = component.getBounds().toFloat() * MBBackground::canvasScale;
+    const juce::Point<float> origin(x, y);
+    drawBackgroundImage(g, bounds, origin);
+    drawBackgroundExtras(g, bounds, origin);
+    drawLabel(g, bounds, origin);
+}
+
+juce::Rectangle<float> MBBackgroundElement::getLabelBounds(juce::Rectangle<float> bounds,
+                                                           juce::Point<float> origin) const
+{
+    if (labelText.isEmpty())
+        return {};
+
+    const float tw = getSizedLabelFont().getStringWidthFloat(labelText);
+    const float th = labelFontHeight + labelExtraHeight;
+    const float ox = origin.x, oy = origin.y, bw = bounds.getWidth(), bh = bounds.getHeight();
+
+    float x = 0.0f, y = 0.0f;
+    switch (labelPosition)
+    {
+    case LabelStyle::above:
+        x = ox + bw / 2 - tw / 2;
+        y = oy - th;
+        break;
+    case LabelStyle::right:
+        x = ox + bw;
+        y = oy + bh / 2 - th / 2;
+        break;
+    case LabelStyle::below:
+        x = ox + bw / 2 - tw / 2;
+        y = oy + bh;
+        break;
+    case LabelStyle::left:
+        x = ox - tw;
+        y = oy + bh / 2 - th / 2;
+        break;
+    case LabelStyle::aboveLeftAligned:
+        x = ox;
+        y = oy - th;
+        break;
+    case LabelStyle::aboveRightAligned:
+        x = ox + bw - tw;
+        y = oy - th;
+        break;
+    case LabelStyle::belowLeftAligned:
+        x = ox;
+        y = oy + bh;
+        break;
+    case LabelStyle::belowRightAligned:
+        x = ox + bw - tw;
+        y = oy + bh;
+        break;
+    case LabelStyle::centredInside:
+        x = ox + bw / 2 - tw / 2;
+        y = oy + bh / 2 - th / 2;
+        break;
+    default:
+        break;
+    }
+    return {x + labelOffset.x, y + labelOffset.y, tw, th};
+}
+
+void MBBackgroundElement::setBackgroundImageAndLabel(const juce::Image& image, const juce::String& text,
+                                                     const LabelStyle& style)
+{
+    setBackgroundImage(image);
+    labelText = text;
+    setLabelStyle(style);
+}
+
+void MBBackgroundElement::setBackgroundImage(const juce::Image& image)
+{
+    backgroundImage = image;
+    imageDrawSize = image.isValid() ? juce::Point<float>((float)image.getWidth(), (float)image.getHeight())
+                                    : juce::Point<float>();
+}
+
+//==============================================================================
+juce::Image MBBackground::render(juce::Component& owner, float width, float height)
+{
+    canvas.reset();
+    const float canvasWidth = std::round(width * canvasScale);
+    const float canvasHeight = std::round(height * canvasScale);
+    // Also false for NaN.
+    if (!(canvasWidth >= 1.0f && canvasHeight >= 1.0f))
+        return {};
+
+    canvas = std::make_unique<MBDynamicImage>((int)canvasWidth, (int)canvasHeight);
+    {
+        juce::Graphics g(canvas->getImage());
+        if (fillColour.getAlpha() != 0)
+            g.fillAll(fillColour);
+        if (backgroundImage.isValid())
+            g.drawImageTransformed(backgroundImage, juce::AffineTransform::scale(
+                                                        canvasWidth / (float)backgroundImage.getWidth(),
+                                                        canvasHeight / (float)backgroundImage.getHeight()));
+        if (delegate != nullptr)
+        {
+            juce::Graphics::ScopedSaveState state(g);
+            g.addTransform(juce::AffineTransform::scale(canvasScale));
+            delegate->paintBackground(g, width, height);
+        }
+    }
+    renderChildren(owner, {});
+    return canvas->getImage();
+}
+
+void MBBackground::renderChildren(juce::Component& parent, juce::Point<int> offset)
+{
+    const auto children = parent.getChildren();
+    for (auto* child : children)
+    {
+        if (!child->isVisible())
+            continue;
+        const auto position = child->getPosition() + offset;
+        if (auto* element = dynamic_cast<MBBackgroundElement*>(child))
+            element->renderToBackground(*child, *canvas, canvasScale * (float)position.x,
+                                        canvasScale * (float)position.y);
+        if (dynamic_cast<MBBackgroundLayer*>(child) != nullptr)
+            continue;
+        renderChildren(*child, position);
+    }
+}
+
+juce::Image MBBackground::getRenderedImage() const
+{
+    return canvas != nullptr ? canvas->getImage() : juce::Image();
+}
+
+void MBBackground::paintRendered(juce::Graphics& g, juce::Rectangle<float> area) const
+{
+    const auto image = getRenderedImage();
+    if (image.isNull() || area.isEmpty())
+        return;
+    g.drawImageTransformed(image, juce::AffineTransform::scale(area.getWidth() / (float)image.getWidth(),
+                                                               area.getHeight() / (float)image.getHeight())
+                                      .translated(area.getPosition()));
+}
