@@ -85,6 +85,7 @@ void OrvelundAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSi
         return;
     hostSampleRate = sampleRate;
     channel->setSampleRate(2.0 * sampleRate);
+    announceParametersToLv2Host();
     // Reserve room for the announced block so that the audio thread need not allocate.
     if (maximumBlockSize > 0 && 2 * maximumBlockSize > oversampledBuffer.getNumSamples())
         oversampledBuffer.setSize(2, 2 * maximumBlockSize, false, false, true);
@@ -331,7 +332,20 @@ void OrvelundAudioProcessor::readState(const void* data, int sizeInBytes, bool f
     ParameterBlock::readValues(bytes, size, getParameters());
     if (!forPreset && size > ParameterBlock::valuesSize)
         readIdentityTrailer(bytes, size);
+    if (!forPreset)
+        announceParametersToLv2Host();
     sendChangeMessage();
+}
+
+void OrvelundAudioProcessor::announceParametersToLv2Host()
+{
+    // JUCE's LV2 wrapper tells the host a parameter's value only when the parameter reports a
+    // change, and some hosts (Ardour) show a parameter they were never told about as 0. So when
+    // the plug-in starts and after its state is restored, every value is reported once.
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }
 
 void OrvelundAudioProcessor::readIdentityTrailer(const uint8_t* data, int sizeInBytes)

@@ -74,6 +74,7 @@ private:
     void updateHostTempo();
     static void raisePeak(std::atomic<float>& peak, float level);
     void chooseInitialPreset();
+    void announceParametersToLv2Host();
     void readIdentityTrailer(const uint8_t* data, int sizeInBytes);
 
     const juce::String presetFileExtension{"orvelundpreset"};

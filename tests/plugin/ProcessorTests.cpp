@@ -293,3 +293,41 @@ TEST(Processor, HostStopMessagesReleaseOrSilenceButSetNoParameter)
         EXPECT_EQ(harness.processor.getParameterForController(c.controllerNumber), -1);
     }
 }
+
+TEST(Processor, AnLv2InstanceReportsEveryParameterWhenItStartsAndAfterAStateRestore)
+{
+    // Hosts of the LV2 format learn a parameter's value only from a reported change.
+    struct Recorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            reported.emplace_back(index, value);
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> reported;
+    };
+    for (const auto wrapper : {juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3})
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
+        OrvelundAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+        Recorder recorder;
+        processor.addListener(&recorder);
+
+        processor.prepareToPlay(48000.0, 256);
+        const size_t expected = wrapper == juce::AudioProcessor::wrapperType_LV2 ? 31 : 0;
+        ASSERT_EQ(recorder.reported.size(), expected);
+        for (size_t i = 0; i < expected; ++i)
+        {
+            EXPECT_EQ(recorder.reported[i].first, (int)i);
+            EXPECT_EQ(recorder.reported[i].second, instrumentParameters[i].defaultValue);
+        }
+
+        // A short chunk reports the values it holds, then every value once more for LV2.
+        recorder.reported.clear();
+        const float half = 0.5f;
+        processor.setStateInformation(&half, sizeof half);
+        EXPECT_EQ(recorder.reported.size(), 2 + expected) << "volume, delay mix, then all";
+        processor.removeListener(&recorder);
+    }
+}
