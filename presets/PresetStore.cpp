@@ -3,6 +3,7 @@
 #include "PresetFileFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 
 PresetStore::PresetStore(const juce::String& fileExtension, const juce::String& appGroup, int legacySize,
@@ -142,11 +143,11 @@ juce::String PresetStore::displayNameFromFileName(const juce::String& fileName, 
     return pieces.joinIntoString(".");
 }
 
-void PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& name, int categoryIndex)
+bool PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& name, int categoryIndex)
 {
     if (categoryIndex < 0 || categoryIndex >= (int)categories.size() ||
-        !categories[(size_t)categoryIndex].isUser)
-        return;
+        !categories[(size_t)categoryIndex].isUser || !isValidPresetName(name))
+        return false;
 
     const auto file = PresetFileFormat::encodePresetFile(data);
 
@@ -165,30 +166,67 @@ void PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& 
             folder.createDirectory();
     }
 
-    if (!blocked)
-    {
-        // Written beside the target and renamed over it, so a failed write never costs the user
-        // the preset that was there before.
-        const auto target = folder.getChildFile(name + "." + extension);
-        juce::TemporaryFile temporary(target);
-        if (auto stream = temporary.getFile().createOutputStream(8192))
-        {
-            const bool written = stream->write(file.getData(), file.getSize()) &&
-                                 (stream->flush(), stream->getStatus().wasOk());
-            stream.reset();
-            if (written)
-                temporary.overwriteTargetFileWithTemporary();
-        }
-    }
+    const bool written = !blocked && writeFileSafely(folder.getChildFile(name + "." + extension),
+                                                     file.getData(), file.getSize());
 
     scanCategory(categoryIndex);
 
-    for (const auto& entry : categories[(size_t)categoryIndex].presets)
-        if (entry.name.compareIgnoreCase(name) == 0)
+    // The exact name first: on a case-sensitive file system "Lead" and "lead" are two presets, and
+    // the one just saved is the one to make current.
+    const auto& presets = categories[(size_t)categoryIndex].presets;
+    auto match = std::find_if(presets.begin(), presets.end(),
+                              [&](const PresetEntry& entry) { return entry.name.compare(name) == 0; });
+    if (match == presets.end())
+        match =
+            std::find_if(presets.begin(), presets.end(),
+                         [&](const PresetEntry& entry) { return entry.name.compareIgnoreCase(name) == 0; });
+    if (match != presets.end())
+        current = *match;
+    return written;
+}
+
+bool PresetStore::isValidPresetName(const juce::String& name) const
+{
+    if (name.trim().isEmpty() || name.containsChar('/'))
+        return false;
+    for (const auto character : name)
+        if (character < 0x20 || character == 0x7f)
+            return false;
+    return (name + "." + extension).getNumBytesAsUTF8() <= 255;
+}
+
+bool PresetStore::writeFileSafely(const juce::File& target, const void* data, size_t size)
+{
+    if (target.isDirectory())
+        return false;
+    // A short name of its own, hidden and without the preset extension, so that a left-over never
+    // shows up in a preset list and a long target name cannot make it too long.
+    const auto temporary = target.getSiblingFile(
+        ".orvelund-" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()) + ".partial");
+
+    bool complete = false;
+    {
+        juce::FileOutputStream stream(temporary, 16384);
+        if (stream.openedOk())
         {
-            current = entry;
-            break;
+            complete = stream.write(data, size);
+            stream.flush();
+            complete = complete && stream.getStatus().wasOk();
         }
+    }
+    // The stream does not notice a short write (a full disk, a file size limit), so check what
+    // actually reached the file before it replaces anything.
+    if (complete)
+    {
+        juce::MemoryBlock written;
+        complete = temporary.loadFileAsData(written) && written.getSize() == size &&
+                   (size == 0 || std::memcmp(written.getData(), data, size) == 0);
+    }
+    if (complete)
+        complete = temporary.replaceFileIn(target);
+    if (!complete)
+        temporary.deleteFile();
+    return complete;
 }
 
 bool PresetStore::selectPreset(int categoryIndex, int presetIndex)

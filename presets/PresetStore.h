@@ -52,7 +52,14 @@ public:
     static juce::String displayNameFromFileName(const juce::String& fileName, bool isUser);
 
     // Writes a user preset (header + data) and makes it current when it can be found again.
-    void savePreset(const juce::MemoryBlock& data, const juce::String& name, int categoryIndex);
+    // True when the file was written whole.
+    bool savePreset(const juce::MemoryBlock& data, const juce::String& name, int categoryIndex);
+    // Whether a user preset can be saved under this name: one file name in the user folder, not
+    // a path, and not too long for the file system.
+    bool isValidPresetName(const juce::String& name) const;
+    // Writes the bytes to a temporary file beside the target and renames it over the target only
+    // once every byte is on disk, so a failed write leaves an existing file as it was.
+    static bool writeFileSafely(const juce::File& target, const void* data, size_t size);
     bool selectPreset(int categoryIndex, int presetIndex);
 
     int getNumCategories() const { return (int)categories.size(); }

@@ -1,5 +1,6 @@
 #include "PresetStore.h"
 #include "PresetTestSupport.h"
+#include "ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,60 @@ TEST_F(PresetStoreTest, SaveWritesTheFileRelistsAndMakesItCurrent)
     store.savePreset(valuesBlock(0.5f), "Nope", user + 1);
     store.savePreset(valuesBlock(0.5f), "Nope", -1);
     EXPECT_FALSE(userPresets().getChildFile("Nope.orvelundpreset").exists());
+}
+
+TEST_F(PresetStoreTest, AFailedSaveLeavesTheOldFileWholeAndNoPartialFileBehind)
+{
+    auto store = makeStore(folders());
+    const int user = store.getUserCategoryIndex();
+    ASSERT_TRUE(store.savePreset(valuesBlock(0.25f), "Lead", user));
+    const auto file = userPresets().getChildFile("Lead.orvelundpreset");
+
+    {
+        // The disk fills up 100 bytes into the 140-byte file.
+        testsupport::ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_FALSE(store.savePreset(valuesBlock(0.75f), "Lead", user));
+        EXPECT_FALSE(store.savePreset(valuesBlock(0.75f), "Fresh", user));
+    }
+
+    juce::MemoryBlock data;
+    ASSERT_TRUE(file.loadFileAsData(data));
+    ASSERT_EQ(data.getSize(), 140u);
+    EXPECT_EQ(static_cast<const float*>(data.getData())[4], 0.25f) << "the old values are still there";
+    EXPECT_EQ(userPresets().getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1)
+        << "no half-written file, no temporary left over";
+    EXPECT_EQ(names(store.getCategory(user)), (std::vector<juce::String>{"Lead"}));
+    EXPECT_EQ(store.getCurrent().name, "Lead");
+}
+
+TEST_F(PresetStoreTest, SaveMakesTheExactNameCurrentAndRefusesNamesThatAreNotOneFile)
+{
+    auto store = makeStore(folders());
+    const int user = store.getUserCategoryIndex();
+    ASSERT_TRUE(store.savePreset(valuesBlock(0.25f), "Lead", user));
+    // On this (case-sensitive) file system "lead" is a preset of its own, and the current one.
+    ASSERT_TRUE(store.savePreset(valuesBlock(0.5f), "lead", user));
+    EXPECT_EQ(names(store.getCategory(user)), (std::vector<juce::String>{"Lead", "lead"}));
+    EXPECT_EQ(store.getCurrent().name, "lead");
+    EXPECT_EQ(store.getCurrent().path, userPresets().getChildFile("lead.orvelundpreset").getFullPathName());
+
+    for (const juce::String name :
+         {juce::String("../Escaped"), juce::String("sub/Pad"), juce::String(""), juce::String("   "),
+          juce::String("Tab\tName"), juce::String::repeatedString("x", 250)})
+    {
+        EXPECT_FALSE(store.isValidPresetName(name)) << name;
+        EXPECT_FALSE(store.savePreset(valuesBlock(0.5f), name, user)) << name;
+    }
+    EXPECT_EQ(store.getCurrent().name, "lead");
+    EXPECT_EQ(userPresets().getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 2);
+    EXPECT_EQ(folders().userFolder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1)
+        << "nothing written beside the user presets";
+    for (const juce::String name : {juce::String("ab"), juce::String("My Pad v1.2"), juce::String(". dotted"),
+                                    juce::String::fromUTF8("\xc3\x9cn\xc3\xaf"
+                                                           "code"),
+                                    juce::String("back\\slash")})
+        EXPECT_TRUE(store.isValidPresetName(name)) << name;
 }
 
 TEST_F(PresetStoreTest, AFileInTheWayOfTheUserFolderIsReportedAndNothingIsWritten)

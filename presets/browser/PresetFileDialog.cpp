@@ -1,0 +1,42 @@
+#include "PresetFileDialog.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+class NativePresetFileDialog final : public PresetFileDialog
+{
+public:
+    void show(const Request& request, Callback callback) override
+    {
+        // The chooser of the previous dialog is replaced only here, never inside its own callback.
+        chooser = std::make_unique<juce::FileChooser>(request.title, juce::File(), request.pattern, true);
+        showing = true;
+
+        int flags = juce::FileBrowserComponent::canSelectFiles;
+        if (request.mode == Mode::save)
+            flags |= juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting;
+        else
+            flags |= juce::FileBrowserComponent::openMode;
+
+        chooser->launchAsync(flags,
+                             [this, callback = std::move(callback)](const juce::FileChooser& finished)
+                             {
+                                 showing = false;
+                                 if (callback)
+                                     callback(finished.getResult());
+                             });
+    }
+
+    bool isShowing() const override { return showing; }
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+    bool showing = false;
+};
+} // namespace
+
+std::unique_ptr<PresetFileDialog> createNativePresetFileDialog()
+{
+    return std::make_unique<NativePresetFileDialog>();
+}
