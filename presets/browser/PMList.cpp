@@ -68,7 +68,8 @@ void PMList::Item::mouseUp(const juce::MouseEvent& event)
     const bool inside = at.x >= 0 && at.y >= 0 && at.x < getWidth() && at.y < getHeight();
     // A gesture that moved the list by more than a pixel was a scroll, not a click.
     const bool scrolled = std::abs(listPosition() - positionSnapshot) > 1;
-    if (inside && !highlighted && !scrolled && delegate != nullptr)
+    if (inside && !scrolled && delegate != nullptr &&
+        (!highlighted || delegate->takesClicksOnHighlightedRows()))
         delegate->rowClicked(rowIndex);
 }
 

@@ -13,6 +13,8 @@ public:
     virtual ~PMListItemDelegate() = default;
     virtual void rowClicked(int rowIndex) = 0;
     virtual void deleteClicked(int rowIndex) = 0;
+    // Whether a click on a row that is already highlighted counts.
+    virtual bool takesClicksOnHighlightedRows() const { return false; }
 };
 
 // A column of 24-pixel rows (the categories, or the presets of one category), shown in a
@@ -73,6 +75,9 @@ public:
     ~PMList() override;
 
     int getListId() const { return listId; }
+    // Off by default: a click on the highlighted preset must not load it again. The category list
+    // turns it on, so that its highlighted row lists its presets even when none are shown yet.
+    void setTakesClicksOnHighlightedRows(bool shouldTake) { clicksOnHighlightedRows = shouldTake; }
     void setDelegate(Delegate* newDelegate) { delegate = newDelegate; }
     const juce::Font& getFont() const { return font; }
 
@@ -91,10 +96,12 @@ public:
 private:
     void rowClicked(int rowIndex) override;
     void deleteClicked(int rowIndex) override;
+    bool takesClicksOnHighlightedRows() const override { return clicksOnHighlightedRows; }
 
     juce::SharedResourcePointer<BrowserAssets> assets;
     juce::Font font;
     int listId;
+    bool clicksOnHighlightedRows = false;
     Delegate* delegate = nullptr;
     std::vector<std::unique_ptr<Item>> rows;
 

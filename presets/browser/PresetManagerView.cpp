@@ -37,6 +37,9 @@ PresetManagerView::PresetManagerView(PresetStore& presetStore, juce::Component* 
     presetBar.setDelegate(this);
     background.setDelegate(this);
     categoryList.setDelegate(this);
+    // With no current preset the first category is highlighted but not listed; a click on it must
+    // list it.
+    categoryList.setTakesClicksOnHighlightedRows(true);
     presetList.setDelegate(this);
     panel.setDelegate(this);
     addAndMakeVisible(panel);
