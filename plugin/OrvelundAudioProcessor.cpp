@@ -265,13 +265,17 @@ juce::AudioProcessorParameter* OrvelundAudioProcessor::getBypassParameter() cons
 
 bool OrvelundAudioProcessor::hasEditor() const
 {
-    return true;
+    return editorFactory != nullptr;
 }
 
 juce::AudioProcessorEditor* OrvelundAudioProcessor::createEditor()
 {
-    // Until the skinned editor exists, hosts get JUCE's generic list of the parameters.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return editorFactory != nullptr ? editorFactory(*this) : nullptr;
+}
+
+void OrvelundAudioProcessor::setEditorFactory(EditorFactory factory)
+{
+    editorFactory = std::move(factory);
 }
 
 int OrvelundAudioProcessor::getNumPrograms()

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // The instrument as the host sees it: 31 automatable parameters, MIDI in, stereo (or mono) out.
@@ -38,6 +39,10 @@ public:
     bool isMidiEffect() const override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
+    // The window lives in a layer above the processor; the plug-in hands the processor the means
+    // to make it. Without a factory (the command-line tools) there is no window.
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(OrvelundAudioProcessor&)>;
+    void setEditorFactory(EditorFactory factory);
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
 
@@ -62,11 +67,6 @@ public:
     // The engine, for tests and tools; only the audio thread may render it.
     InstrumentChannel& getChannel() { return *channel; }
 
-    // Largest absolute output sample of each side since the meters last read them. Written by
-    // the audio thread, read and reset by the editor; a peak lost in between is accepted.
-    std::atomic<float> peakLeft{0.0f};
-    std::atomic<float> peakRight{0.0f};
-
 private:
     static void callbackLockHook(bool lock, void* context);
     void handOverParameters(int numSamples);
@@ -77,6 +77,7 @@ private:
     void announceParametersToLv2Host();
     void readIdentityTrailer(const uint8_t* data, int sizeInBytes);
 
+    EditorFactory editorFactory;
     const juce::String presetFileExtension{"orvelundpreset"};
     const juce::String appGroupIdentifier{"group.mossbrink.orvelund"};
     double hostSampleRate = 44100.0;

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 // The product framework's processor: a JUCE processor that also broadcasts a change message
@@ -27,6 +28,11 @@ public:
 
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // Largest absolute output sample of each side since the meters last read them. Written by
+    // the audio thread, read and reset by the editor; a peak lost in between is accepted.
+    std::atomic<float> peakLeft{0.0f};
+    std::atomic<float> peakRight{0.0f};
 
     PresetStore& getPresetStore() { return *presetStore; }
     const PresetStore& getPresetStore() const { return *presetStore; }

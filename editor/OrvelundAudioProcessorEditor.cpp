@@ -1,0 +1,386 @@
+#include "OrvelundAudioProcessorEditor.h"
+
+#include "ValueReadouts.h"
+
+namespace
+{
+using namespace ParameterIndex;
+
+namespace Assets
+{
+constexpr const char* background = "orvelund/bg.png";
+constexpr const char* title = "orvelund/title.png";
+constexpr const char* feedbackArrows = "orvelund/feedback_arrows.png";
+constexpr const char* tabCarrier = "orvelund/tabbar_carrier";
+constexpr const char* tabModulator = "orvelund/tabbar_mod";
+constexpr const char* tabEffects = "orvelund/tabbar_fx-master";
+} // namespace Assets
+
+constexpr juce::uint32 contentColour = 0xffd3e6f2;
+constexpr juce::uint32 envelopeColour = 0xff4c4e51;
+constexpr juce::uint32 dividerColour = 0xff4a4a4a;
+constexpr int topRightAnchor = 5;
+// Title captions: SemiBold above the plate, left-aligned and pulled in under the plate's edge.
+constexpr juce::Point<float> titleOffset{27.0f, 10.0f};
+// Check box captions below their box drop this much further.
+constexpr float checkboxCaptionDrop = 20.0f;
+// The divider between the synth and the effects, and where the feedback arrows are drawn.
+constexpr float dividerX = 753.0f, dividerTop = 16.5f, dividerBottom = 286.0f;
+const juce::Rectangle<float> feedbackArrowsArea{857.0f, 58.0f, 80.0f, 104.0f};
+// Value pop-up gaps: pads and the full layout's upright faders show it over the control.
+constexpr float padPopupGap = -8.0f;
+constexpr float knobPopupGap = 8.0f;
+constexpr float defaultPopupGap = 2.0f;
+// The delay tempo knob fades while the host's tempo rules.
+constexpr float lockedTempoAlpha = 0.6f;
+
+void moveCaption(MBBackgroundElement& element, juce::Point<float> by)
+{
+    element.setLabelOffset(element.getLabelOffset() + by);
+}
+
+juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
+{
+    return {box.x, box.y, box.width, box.height};
+}
+} // namespace
+
+OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcessor& owner,
+                                                           const SharedDataFolder& sharedData)
+    : ParvelEditor(owner, sharedData)
+    , orvelundProcessor(owner)
+{
+    // 1. The skin.
+    background.setFillColour(juce::Colour(contentColour));
+    background.setBackgroundImage(assets.loadImage(Assets::background));
+    titleImage = assets.loadImage(Assets::title);
+    titleAnchor = topRightAnchor;
+    feedbackArrows = assets.loadImage(Assets::feedbackArrows);
+    setCompactLayout(false);
+
+    const auto titleStyle = WidgetSetUp::largeCaptionStyle(assets, LabelStyle::aboveLeftAligned, titleOffset);
+    const auto add = [](juce::Component& page, juce::Component& control) { page.addAndMakeVisible(control); };
+
+    // 2.–6. The carrier page.
+    WidgetSetUp::xyPadSetUp(carrierPad, osc1Width, osc1Morph, this, assets, "PWM", "MORPH");
+    carrierPad.setBackgroundImageAndLabel({}, "CARRIER", titleStyle);
+    add(carrierPage, carrierPad);
+
+    WidgetSetUp::envelopeSetUp(ampEnvelope, adsrAttack, adsrDecay, adsrSustain, adsrRelease, this, assets,
+                               juce::Colour(envelopeColour));
+    ampEnvelope.setBackgroundImageAndLabel({}, "ADSR", titleStyle);
+    add(carrierPage, ampEnvelope);
+
+    WidgetSetUp::checkboxSetUp(attackVelocity, attackVelMod, this, assets, "VEL MOD", LabelStyle::right);
+    add(carrierPage, attackVelocity);
+
+    WidgetSetUp::faderSetUp(feedbackFader, modFeedback, this, assets, LabelStyle::above, "FEEDBACK");
+    moveCaption(feedbackFader, {0.0f, 6.0f});
+    add(carrierPage, feedbackFader);
+
+    WidgetSetUp::checkboxSetUp(feedbackVelocity, feedbackVelMod, this, assets, "VEL MOD", LabelStyle::below);
+    moveCaption(feedbackVelocity, {0.0f, checkboxCaptionDrop});
+    add(carrierPage, feedbackVelocity);
+
+    // 7.–13. The modulator page.
+    WidgetSetUp::xyPadSetUp(modulatorPad, osc2Width, osc2Morph, this, assets, "PWM", "MORPH");
+    modulatorPad.setBackgroundImageAndLabel({}, "MODULATOR", titleStyle);
+    add(modulatorPage, modulatorPad);
+
+    WidgetSetUp::plateSetUp(modEnvelopePlate, assets);
+    modEnvelopePlate.setBackgroundImageAndLabel({}, "MOD ADSR", titleStyle);
+    add(modulatorPage, modEnvelopePlate);
+
+    relativeCaption.setInterceptsMouseClicks(false, false);
+    relativeCaption.setShowPlate(false);
+    relativeCaption.setBackgroundImageAndLabel(
+        {}, "(relative)", WidgetSetUp::captionStyle(assets, LabelStyle::aboveRightAligned, {-27.0f, 8.0f}));
+    add(modulatorPage, relativeCaption);
+
+    const std::pair<ParvelSlider*, const char*> modFaders[] = {
+        {&modAttack, "ATTACK"}, {&modDecay, "DECAY"}, {&modSustain, "SUSTAIN"}, {&modRelease, "RELEASE"}};
+    int modIndex = ParameterIndex::modAttack;
+    for (const auto& [fader, caption] : modFaders)
+    {
+        WidgetSetUp::faderSetUp(*fader, modIndex++, this, assets, LabelStyle::below, caption);
+        add(modulatorPage, *fader);
+    }
+
+    ratioButtons.setColumnGap(0.0f);
+    ratioButtons.setRowGap(4.0f);
+    ratioButtons.setGridGroups(1);
+    ratioButtons.setVertical(true);
+    ratioButtons.setParameterIndex(modFreqMult);
+    ratioButtons.setDelegate(this);
+    ratioButtons.setMappingMode(MBRadioButtons::truncatedSteps);
+    for (const char* name : {"05", "1", "2", "3", "4"})
+        WidgetSetUp::addValueImageButton(ratioButtons, assets, name);
+    ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, LabelStyle::above));
+    add(modulatorPage, ratioButtons);
+
+    wobblePlate.setInterceptsMouseClicks(false, false);
+    wobblePlate.setShowPlate(false);
+    wobblePlate.setBackgroundImageAndLabel(
+        {}, "WOBBLE", WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above, {0.0f, 30.0f}));
+    add(modulatorPage, wobblePlate);
+
+    WidgetSetUp::faderSetUp(wobbleSpeed, ParameterIndex::wobbleSpeed, this, assets, LabelStyle::below,
+                            "SPEED");
+    WidgetSetUp::faderSetUp(wobbleDepth, ParameterIndex::wobbleDepth, this, assets, LabelStyle::below,
+                            "DEPTH");
+    add(modulatorPage, wobbleSpeed);
+    add(modulatorPage, wobbleDepth);
+
+    // 14.–26. The effects and master page.
+    WidgetSetUp::plateSetUp(filterPlate, assets);
+    filterPlate.setBackgroundImageAndLabel({}, "LP FILTER",
+                                           WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above));
+    add(effectsPage, filterPlate);
+
+    WidgetSetUp::knobSetUp(filterFrequency, highcutFreq, this, assets, ParvelKnob::small, 3, "FREQ");
+    add(effectsPage, filterFrequency);
+
+    WidgetSetUp::resizableKnobSetUp(filterResonance, highcutReso, this, assets, ParvelKnob::small, 3, "RESO");
+    add(effectsPage, filterResonance);
+
+    WidgetSetUp::checkboxSetUp(filterVelocity, highCutVelMod, this, assets, "VEL MOD", LabelStyle::below);
+    moveCaption(filterVelocity, {0.0f, checkboxCaptionDrop});
+    add(effectsPage, filterVelocity);
+
+    WidgetSetUp::plateSetUp(delayPlate, assets);
+    delayPlate.setBackgroundImageAndLabel({}, "DELAY", titleStyle);
+    add(effectsPage, delayPlate);
+
+    WidgetSetUp::notePopupSetUp(delayLength, assets, &content, ParameterIndex::delayLength, this);
+    add(effectsPage, delayLength.getParameterButton());
+
+    WidgetSetUp::checkboxSetUp(delaySync, delaySyncToHost, this, assets, "SYNC", LabelStyle::below);
+    moveCaption(delaySync, {0.0f, checkboxCaptionDrop});
+    add(effectsPage, delaySync);
+
+    WidgetSetUp::delayKnobSetUp(delayTempo, ParameterIndex::delayTempo, this, assets, ParvelKnob::small, 3,
+                                "BPM");
+    add(effectsPage, delayTempo);
+
+    WidgetSetUp::knobSetUp(delayFeedback, ParameterIndex::delayFeedback, this, assets, ParvelKnob::small, 3,
+                           "FEEDBACK");
+    add(effectsPage, delayFeedback);
+
+    // The first filter sets the delay input's lower corner and the second its upper one, so
+    // they are captioned for what they do, whatever their host names say.
+    WidgetSetUp::knobSetUp(delayFilterA, delayLowpass, this, assets, ParvelKnob::extraSmall, 5, "HP");
+    WidgetSetUp::knobSetUp(delayFilterB, delayHighpass, this, assets, ParvelKnob::extraSmall, 5, "LP");
+    add(effectsPage, delayFilterA);
+    add(effectsPage, delayFilterB);
+
+    WidgetSetUp::knobSetUp(delayMix, ParameterIndex::delayMix, this, assets, ParvelKnob::small, 3, "MIX");
+    WidgetSetUp::knobSetUp(chorusKnob, chorus, this, assets, ParvelKnob::small, 3, "CHORUS");
+    WidgetSetUp::knobSetUp(outputKnob, mainVolume, this, assets, ParvelKnob::medium, 3, "OUTPUT");
+    add(effectsPage, delayMix);
+    add(effectsPage, chorusKnob);
+    add(effectsPage, outputKnob);
+
+    WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", LabelStyle::left);
+    add(effectsPage, volumeVelocity);
+
+    // 27. The pages, then the rest of the frame.
+    addTab(&carrierPage, Assets::tabCarrier);
+    addTab(&modulatorPage, Assets::tabModulator);
+    addTab(&effectsPage, Assets::tabEffects);
+    completeFrame();
+}
+
+OrvelundAudioProcessorEditor::~OrvelundAudioProcessorEditor()
+{
+    // The note pop-up and its backdrop may still be attached to the content.
+    delayLength.hide();
+}
+
+//==============================================================================
+void OrvelundAudioProcessorEditor::placeCheckbox(ParvelCheckbox& box, int x, int y)
+{
+    // The caption was set for a 16-unit box; the box's bounds are 32 units, so the caption moves
+    // back by half the difference (in canvas units, 16) towards where the box is drawn.
+    const int position = box.getLabelPosition();
+    const auto offset = box.getLabelOffset();
+    const auto found = compensations.find(&box);
+    if (found == compensations.end() || found->second.position != position || found->second.result != offset)
+    {
+        constexpr float half = 16.0f;
+        juce::Point<float> shift;
+        switch (position)
+        {
+        case 0:
+            shift = {0, half};
+            break;
+        case 1:
+            shift = {-half, 0};
+            break;
+        case 2:
+            shift = {0, -half};
+            break;
+        case 3:
+            shift = {half, 0};
+            break;
+        case 4:
+            shift = {half, half};
+            break;
+        case 5:
+            shift = {-half, half};
+            break;
+        case 6:
+            shift = {half, -half};
+            break;
+        case 7:
+            shift = {-half, -half};
+            break;
+        default:
+            break;
+        }
+        box.setLabelOffset(offset + shift);
+        compensations[&box] = {position, offset + shift};
+    }
+    constexpr int inset = 8, side = 32;
+    box.setBounds(x - inset, y - inset, side, side);
+}
+
+void OrvelundAudioProcessorEditor::applyLayout(const EditorLayout::Layout& layout)
+{
+    const auto placeBox = [this](ParvelCheckbox& box, const EditorLayout::CheckboxPlace& place)
+    {
+        if (place.captionPosition >= 0)
+            box.setLabelPosition(place.captionPosition);
+        if (place.setsCaptionOffset)
+            box.setLabelOffset({place.captionOffset.x, place.captionOffset.y});
+        placeCheckbox(box, place.x, place.y);
+    };
+    const auto at = [](ParvelKnob& knob, EditorLayout::Point point)
+    { knob.setPosition((int)point.x, (int)point.y); };
+    const auto grid = [](ParvelRadioButtons& group, const EditorLayout::GridSettings& settings)
+    {
+        group.setVertical(settings.vertical);
+        group.setColumnGap(settings.columnGap);
+        group.setRowGap(settings.rowGap);
+        group.setGridGroups(settings.gridGroups);
+    };
+
+    carrierPad.setLabelOffset({layout.carrierPadCaptionOffset.x, layout.carrierPadCaptionOffset.y});
+    carrierPad.setBounds(toRectangle(layout.carrierPad));
+    ampEnvelope.setBounds(toRectangle(layout.ampEnvelope));
+    placeBox(attackVelocity, layout.attackVelocity);
+    feedbackFader.setBounds(toRectangle(layout.feedbackFader));
+    placeBox(feedbackVelocity, layout.feedbackVelocity);
+
+    modulatorPad.setLabelOffset({layout.modulatorPadCaptionOffset.x, layout.modulatorPadCaptionOffset.y});
+    modulatorPad.setBounds(toRectangle(layout.modulatorPad));
+    grid(ratioButtons, layout.ratioGrid);
+    ratioButtons.setBounds(toRectangle(layout.ratioButtons));
+    ratioButtons.resized();
+    modEnvelopePlate.setBounds(toRectangle(layout.modEnvelopePlate));
+    relativeCaption.setBounds(toRectangle(layout.relativeCaption));
+    modAttack.setBounds(toRectangle(layout.modAttack));
+    modDecay.setBounds(toRectangle(layout.modDecay));
+    modSustain.setBounds(toRectangle(layout.modSustain));
+    modRelease.setBounds(toRectangle(layout.modRelease));
+    wobblePlate.setBounds(toRectangle(layout.wobblePlate));
+    wobbleSpeed.setBounds(toRectangle(layout.wobbleSpeed));
+    wobbleDepth.setBounds(toRectangle(layout.wobbleDepth));
+
+    filterPlate.setShowPlate(layout.filterPlateFramed);
+    filterPlate.setLabelPosition(layout.filterPlateCaptionPosition);
+    filterPlate.setLabelOffset({layout.filterPlateCaptionOffset.x, layout.filterPlateCaptionOffset.y});
+    filterPlate.setBounds(toRectangle(layout.filterPlate));
+    at(filterFrequency, layout.filterFrequency);
+    filterResonance.selectSize(layout.filterResonanceSize);
+    at(filterResonance, layout.filterResonance);
+    placeBox(filterVelocity, layout.filterVelocity);
+
+    delayPlate.setShowPlate(layout.delayPlateFramed);
+    delayPlate.setLabelOffset({layout.delayPlateCaptionOffset.x, layout.delayPlateCaptionOffset.y});
+    delayPlate.setBounds(toRectangle(layout.delayPlate));
+    at(delayTempo, layout.delayTempo);
+    const auto& noteImage = delayLength.getStepOffImage(0);
+    delayLength.getParameterButton().setBounds((int)layout.delayLengthButton.x,
+                                               (int)layout.delayLengthButton.y, noteImage.getWidth() / 2,
+                                               noteImage.getHeight() / 2);
+    grid(delayLength.getContent(), layout.noteGrid);
+    placePopup(delayLength);
+    placeBox(delaySync, layout.delaySync);
+    at(delayFeedback, layout.delayFeedback);
+    at(delayFilterA, layout.delayFilterA);
+    at(delayFilterB, layout.delayFilterB);
+    at(delayMix, layout.delayMix);
+    at(chorusKnob, layout.chorusKnob);
+    at(outputKnob, layout.outputKnob);
+    placeBox(volumeVelocity, layout.volumeVelocity);
+    meters.setBounds(toRectangle(layout.meters));
+}
+
+void OrvelundAudioProcessorEditor::layoutFull()
+{
+    setCompactLayout(false);
+    applyLayout(EditorLayout::full);
+}
+
+void OrvelundAudioProcessorEditor::layoutCompact()
+{
+    setCompactLayout(true);
+    applyLayout(EditorLayout::compact);
+}
+
+//==============================================================================
+void OrvelundAudioProcessorEditor::timerTick()
+{
+    // The tempo knob means nothing while the delay follows the host's tempo.
+    const bool unlocked = getValue(delaySyncToHost) < 0.5f;
+    if (delayTempo.isEnabled() == unlocked)
+        return;
+    delayTempo.setEnabled(unlocked);
+    delayTempo.setAlpha(unlocked ? 1.0f : lockedTempoAlpha);
+}
+
+juce::String OrvelundAudioProcessorEditor::formatValue(int index, float value)
+{
+    // The envelope's readout shows all four of its values as the envelope itself reads them.
+    return ValueReadouts::formatValue(index, value,
+                                      [this](int i)
+                                      {
+                                          if (i >= adsrAttack && i <= adsrRelease)
+                                              return ampEnvelope.getParameterValue(i);
+                                          return getValue(i);
+                                      });
+}
+
+juce::String OrvelundAudioProcessorEditor::getWidestValueText(int index)
+{
+    return ValueReadouts::widestValueText(index, [this](int i) { return getValue(i); });
+}
+
+float OrvelundAudioProcessorEditor::getValuePopupGap(MBParameterComponent* control)
+{
+    if (control == &carrierPad || control == &modulatorPad)
+        return padPopupGap;
+    if (dynamic_cast<ParvelKnob*>(control) != nullptr)
+        return knobPopupGap;
+    const bool overTheFader = control == &feedbackFader || control == &wobbleSpeed || control == &wobbleDepth;
+    if (overTheFader && getWidth() > fullLayoutThreshold)
+        return padPopupGap;
+    return defaultPopupGap;
+}
+
+bool OrvelundAudioProcessorEditor::shouldShowValuePopup(int index)
+{
+    // The tempo knob prints its own value.
+    return index != ParameterIndex::delayTempo;
+}
+
+void OrvelundAudioProcessorEditor::paintBackground(juce::Graphics& g, float width, float height)
+{
+    ParvelEditor::paintBackground(g, width, height);
+    if (getWidth() <= fullLayoutThreshold)
+        return;
+    g.setColour(juce::Colour(dividerColour));
+    g.drawLine(dividerX, dividerTop, dividerX, dividerBottom);
+    if (feedbackArrows.isValid())
+        g.drawImage(feedbackArrows, feedbackArrowsArea);
+}

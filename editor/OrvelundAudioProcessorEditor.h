@@ -1,0 +1,76 @@
+#pragma once
+
+#include "EditorLayout.h"
+#include "OrvelundAudioProcessor.h"
+#include "ParvelEditor.h"
+
+#include <map>
+
+// Orvelund's window: one control for every parameter, on three pages (carrier, modulator,
+// effects and master), placed for the full and the compact layout, with the product's own
+// background art and value readouts.
+class OrvelundAudioProcessorEditor : public ParvelEditor
+{
+public:
+    explicit OrvelundAudioProcessorEditor(OrvelundAudioProcessor& processor,
+                                          const SharedDataFolder& sharedData = SharedDataFolder());
+    ~OrvelundAudioProcessorEditor() override;
+
+    void timerTick() override;
+    juce::String formatValue(int index, float value) override;
+    juce::String getWidestValueText(int index) override;
+    float getValuePopupGap(MBParameterComponent* control) override;
+    bool shouldShowValuePopup(int index) override;
+    void paintBackground(juce::Graphics& g, float width, float height) override;
+    void layoutFull() override;
+    void layoutCompact() override;
+
+    // The controls, for the tests and the snapshot tool.
+    OrvelundAudioProcessor& orvelundProcessor;
+    juce::Component carrierPage;
+    ParvelXYPad carrierPad;
+    ParvelADSR ampEnvelope;
+    ParvelCheckbox attackVelocity;
+    ParvelSlider feedbackFader;
+    ParvelCheckbox feedbackVelocity;
+    juce::Component modulatorPage;
+    ParvelXYPad modulatorPad;
+    ParvelRadioButtons ratioButtons;
+    ParvelPlate modEnvelopePlate;
+    ParvelPlate relativeCaption;
+    ParvelSlider modAttack, modDecay, modSustain, modRelease;
+    ParvelPlate wobblePlate;
+    ParvelSlider wobbleSpeed, wobbleDepth;
+    juce::Component effectsPage;
+    ParvelPlate filterPlate;
+    ParvelKnob filterFrequency;
+    ResizeableParvelKnob filterResonance;
+    ParvelCheckbox filterVelocity;
+    DelayKnob delayTempo;
+    ParvelPlate delayPlate;
+    ParvelPopupList delayLength;
+    ParvelCheckbox delaySync;
+    ParvelKnob delayFeedback;
+    ParvelKnob delayFilterA;
+    ParvelKnob delayFilterB;
+    ParvelKnob delayMix;
+    ParvelKnob chorusKnob;
+    ParvelKnob outputKnob;
+    ParvelCheckbox volumeVelocity;
+    juce::Image feedbackArrows;
+
+private:
+    void applyLayout(const EditorLayout::Layout& layout);
+    // Puts a check box's 16-unit box at (x, y) inside its 32-unit bounds, moving its caption by
+    // half the difference once for each caption position.
+    void placeCheckbox(ParvelCheckbox& box, int x, int y);
+
+    struct CheckboxCompensation
+    {
+        int position;
+        juce::Point<float> result;
+    };
+    std::map<const ParvelCheckbox*, CheckboxCompensation> compensations;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvelundAudioProcessorEditor)
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "AssetArchive.h"
+#include "ContentComponent.h"
+#include "ParvelAudioProcessor.h"
+#include "ParvelTabs.h"
+#include "PresetManagerController.h"
+#include "SharedDataFolder.h"
+#include "WidgetSetUp.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The plug-in window of the product framework: it owns everything that is not a product control —
+// the skin's asset archive, the centred content with its pages and tab bar, the choice between
+// the full and the compact layout by the window's width, the pre-rendered background, the level
+// meters, the value pop-up and the embedded preset browser. It is the one delegate of every
+// control and writes their changes to the processor's parameters; a 16 ms timer and the
+// processor's change messages keep the controls, meters and preset display in step.
+class ParvelEditor : public juce::AudioProcessorEditor,
+                     public juce::ChangeListener,
+                     public PresetManagerController::PresetDataProvider,
+                     public juce::Timer,
+                     public MBParameterDelegate,
+                     public MBBackground::Delegate
+{
+public:
+    // A window wider than this shows the full layout.
+    static constexpr int fullLayoutThreshold = 1000;
+    static constexpr float fullWidth = 1024.0f, fullHeight = 335.0f;
+    static constexpr float compactWidth = 570.0f, compactHeight = 177.0f;
+    static constexpr juce::uint32 windowColour = 0xff202020;
+    static constexpr int timerIntervalMs = 16;
+    static constexpr float versionFontHeight = 12.0f;
+    static constexpr const char* assetArchivePath = "appdata/Assets.mba";
+
+    // The product's shared data folder holds the asset archive; tests hand in a folder of their own.
+    ParvelEditor(ParvelAudioProcessor& processor, const SharedDataFolder& sharedData);
+    ~ParvelEditor() override;
+
+    // The archive's file when every level of its path exists, else an empty path.
+    static juce::String resolveAssetArchive(const SharedDataFolder& sharedData);
+
+    virtual void timerTick() {}
+    virtual void changeMessageReceived() {}
+    // The text of parameter index at normalised value; by default a percentage.
+    virtual juce::String formatValue(int index, float value);
+    // The text the value pop-up for index is sized by.
+    virtual juce::String getWidestValueText(int index) = 0;
+    virtual float getValuePopupGap(MBParameterComponent* control);
+    virtual void showValuePopup(MBParameterComponent* control, int index);
+    virtual std::unique_ptr<ParvelTooltip> createValuePopup();
+    virtual PresetViewStyle createPresetViewStyle();
+    virtual juce::Colour getBackgroundColour() const { return juce::Colour(windowColour); }
+    virtual bool shouldShowValuePopup(int) { return true; }
+    // Place the product's controls for each layout; each starts with setCompactLayout.
+    virtual void layoutFull() = 0;
+    virtual void layoutCompact() = 0;
+
+    // PresetManagerController::PresetDataProvider
+    std::unique_ptr<juce::MemoryBlock> getPresetData() override;
+    void setPresetData(const void* data, int size) override;
+    juce::Component* getEditorComponent() override { return this; }
+    juce::Component* getBrowserHostComponent() override { return this; }
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    // MBParameterDelegate
+    void parameterChanged(MBParameterComponent* control, int index, float value) override;
+    void mouseEntered(MBParameterComponent*, int) override {}
+    void mouseExited(MBParameterComponent*, int) override {}
+    void beginGesture(MBParameterComponent* control, int index) override;
+    void endGesture(MBParameterComponent* control, int index) override;
+    juce::String getValueText(int index) override;
+    juce::String getParameterTag(int index) override;
+    float getDefaultValue(int index) override;
+    float getValue(int index) override;
+
+    // MBBackground::Delegate: the title, the preset bar's corner and the version text.
+    void paintBackground(juce::Graphics& g, float width, float height) override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // The full layout's content is this size; the compact one's smaller.
+    juce::Point<float> getDesignSize() const { return designSize; }
+    bool isCompact() const { return compact; }
+    ContentComponent& getContent() { return content; }
+    ParvelTabs& getTabs() { return tabs; }
+    ParvelMeters& getMeters() { return meters; }
+    ParvelTooltip* getValuePopup() { return valuePopup.get(); }
+    PresetManagerController* getPresetManager() { return presetManager.get(); }
+    AssetArchive& getAssets() { return assets; }
+    const MBBackground& getBackground() const { return background; }
+
+protected:
+    // Registers a page with its tab images (imageBase + "_active.png", "_default.png",
+    // "_mousedown.png").
+    void addTab(juce::Component* page, const juce::String& imageBase);
+    // The rest of the window, once the product has built its controls and pages: the first tab,
+    // the preset manager, the meters, the value pop-up, the timer, a first refresh and the size.
+    void completeFrame();
+    void setCompactLayout(bool shouldBeCompact);
+    // A parameter of the processor by index; null outside the list.
+    juce::AudioProcessorParameter* parameterAt(int index) const;
+
+    MBBackground background;
+    AssetArchive assets;
+    std::unique_ptr<ParvelTooltip> valuePopup;
+    ParvelMeters meters;
+    ContentComponent content;
+    ParvelTabs tabs{content};
+    juce::Font versionFont;
+    std::unique_ptr<PresetManagerController> presetManager;
+    juce::Point<float> designSize;
+    juce::Image titleImage;
+    int titleAnchor = 4;
+    bool showTitle = true;
+    ParvelAudioProcessor& processor;
+    juce::Image presetCornerImage;
+    bool compact = false;
+    bool layoutChosen = false;
+
+private:
+    juce::Point<float> contentOrigin() const;
+    void refreshControls();
+    void updateMeters();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ParvelEditor)
+};

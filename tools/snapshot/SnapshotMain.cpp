@@ -1,0 +1,153 @@
+// orvelund-snapshot OUT_DIR [--shared-root DIR] [--scale S]
+//
+// Renders Orvelund's window headless, from a real processor, into PNG files: the full layout, the
+// compact layout on each of its tabs, the open preset browser, the save-as box, a knob while it is
+// dragged (with its value pop-up) and the note pop-up. DIR is a folder laid out like the system's
+// shared application-data folder (".../Application Support/Mossbrink/Orvelund/appdata/Assets.mba"
+// and "Factory Presets"); by default the installed one is used.
+#include "OrvelundAudioProcessorEditor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
+                            now, position, now, 1, false);
+}
+
+bool writePng(const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(image, out);
+}
+
+struct Snapshotter
+{
+    juce::File outputFolder;
+    float scale = 1.0f;
+    bool ok = true;
+
+    void write(juce::Component& window, const juce::String& name)
+    {
+        const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, scale);
+        const auto file = outputFolder.getChildFile(name + ".png");
+        if (!writePng(image, file))
+        {
+            std::fprintf(stderr, "orvelund-snapshot: cannot write %s\n", file.getFullPathName().toRawUTF8());
+            ok = false;
+            return;
+        }
+        std::printf("%s\n", file.getFullPathName().toRawUTF8());
+    }
+};
+
+// Lets the value pop-up fade fully in or out, as its timer would.
+void settle(ParvelTooltip* popup)
+{
+    for (int i = 0; popup != nullptr && i < 16; ++i)
+        popup->fadeStep();
+}
+
+int run(const juce::StringArray& arguments)
+{
+    juce::File outputFolder;
+    juce::File sharedRoot = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory);
+    float scale = 1.0f;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if ((argument == "--shared-root" || argument == "--scale") && i + 1 < arguments.size())
+        {
+            const auto& value = arguments[++i];
+            if (argument == "--shared-root")
+                sharedRoot = juce::File::getCurrentWorkingDirectory().getChildFile(value);
+            else
+                scale = value.getFloatValue();
+        }
+        else if (argument.startsWith("-") || outputFolder != juce::File())
+        {
+            std::fprintf(stderr, "usage: orvelund-snapshot OUT_DIR [--shared-root DIR] [--scale S]\n");
+            return 2;
+        }
+        else
+        {
+            outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile(argument);
+        }
+    }
+    if (outputFolder == juce::File() || !(scale > 0.0f && scale <= 4.0f))
+    {
+        std::fprintf(stderr, "usage: orvelund-snapshot OUT_DIR [--shared-root DIR] [--scale S]\n");
+        return 2;
+    }
+    if (!outputFolder.createDirectory())
+    {
+        std::fprintf(stderr, "orvelund-snapshot: cannot create %s\n",
+                     outputFolder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    // User presets of a scratch folder: the snapshots never see or touch the user's own.
+    const auto userRoot = juce::File::createTempFile("orvelund-snapshot-user");
+    userRoot.createDirectory();
+    Snapshotter shots{outputFolder, scale};
+    {
+        OrvelundAudioProcessor processor(SupportFolders::fromRoots(userRoot, sharedRoot, "Orvelund"));
+        OrvelundAudioProcessorEditor editor(processor, SharedDataFolder(sharedRoot));
+        editor.setSize(1024, 335);
+        shots.write(editor, "editor-full");
+
+        // A knob being dragged, with its value pop-up.
+        auto& knob = editor.delayFeedback;
+        knob.mouseDown(mouseEvent(knob, {24.0f, 24.0f}));
+        knob.mouseDrag(mouseEvent(knob, {24.0f, 4.0f}));
+        settle(editor.getValuePopup());
+        shots.write(editor, "editor-knob-drag");
+        knob.mouseUp(mouseEvent(knob, {24.0f, 4.0f}));
+        settle(editor.getValuePopup()); // fades out again
+        settle(editor.getValuePopup());
+
+        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        shots.write(editor, "editor-note-popup");
+        editor.delayLength.hide();
+
+        auto& view = editor.getPresetManager()->getView();
+        view.openBrowser();
+        shots.write(editor, "editor-browser");
+        view.getPanel().getSaveAsButton().mouseDown(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        view.getPanel().getSaveAsButton().mouseUp(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        shots.write(editor, "editor-save-as");
+        view.closeBrowser();
+
+        editor.setSize(570, 177);
+        const char* tabNames[] = {"carrier", "modulator", "effects"};
+        for (int tab = 0; tab < editor.getTabs().getCount(); ++tab)
+        {
+            editor.getTabs().radioButtonClicked(tab);
+            shots.write(editor, juce::String("editor-compact-") + tabNames[tab]);
+        }
+        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        shots.write(editor, "editor-compact-note-popup");
+        editor.delayLength.hide();
+    }
+    userRoot.deleteRecursively();
+    return shots.ok ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(argv[i]);
+    return run(arguments);
+}
