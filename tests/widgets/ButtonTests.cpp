@@ -43,7 +43,7 @@ struct Group
 };
 } // namespace
 
-TEST(PushButton, AClickIsAReleaseInsideIncludingTheFarEdgesAfterAnAcceptedPress)
+TEST(WidgetPushButton, AClickIsAReleaseInsideIncludingTheFarEdgesAfterAnAcceptedPress)
 {
     struct Case
     {
@@ -69,7 +69,7 @@ TEST(PushButton, AClickIsAReleaseInsideIncludingTheFarEdgesAfterAnAcceptedPress)
     }
 }
 
-TEST(PushButton, UnclickableOrDisabledButtonsIgnoreThePointer)
+TEST(WidgetPushButton, UnclickableOrDisabledButtonsIgnoreThePointer)
 {
     juce::Component parent;
     MBButton button;
@@ -94,13 +94,17 @@ TEST(PushButton, UnclickableOrDisabledButtonsIgnoreThePointer)
     release(button, {5, 5});
     EXPECT_FALSE(button.isPressed());
     EXPECT_EQ(clicks, 0);
-    // No delegate and no callback: harmless.
+    // Pressed while disabled, released once enabled again: that press was never taken.
+    press(button, {5, 5});
     parent.setEnabled(true);
+    release(button, {5, 5});
+    EXPECT_EQ(clicks, 0);
+    // No delegate and no callback: harmless.
     button.onClick = nullptr;
     click(button, {5, 5});
 }
 
-TEST(PushButtonPainting, OpacityAndImageByState)
+TEST(WidgetPushButtonPainting, OpacityAndImageByState)
 {
     const auto alphaAtCentre = [](MBButton& b) { return snapshot(b).getPixelAt(20, 10).getAlpha(); };
     const auto colourAtCentre = [](MBButton& b) { return snapshot(b).getPixelAt(20, 10); };
@@ -138,7 +142,7 @@ TEST(PushButtonPainting, OpacityAndImageByState)
     EXPECT_TRUE(near(snapshot(bare).getPixelAt(40, 1), juce::Colour(0x80222222)));
 }
 
-TEST(Switch, TogglesOnAReleaseInsideAndReportsItsPointer)
+TEST(WidgetSwitch, TogglesOnAReleaseInsideAndReportsItsPointer)
 {
     MBSwitchButton s;
     s.setSize(20, 20);
@@ -165,7 +169,7 @@ TEST(Switch, TogglesOnAReleaseInsideAndReportsItsPointer)
     EXPECT_EQ(countColour(snapshot(s), juce::Colours::green), 100);
 }
 
-TEST(Checkbox, ClicksReportAWholeGestureAndValuesDriveTheSwitch)
+TEST(WidgetCheckbox, ClicksReportAWholeGestureAndValuesDriveTheSwitch)
 {
     TestArchive archive({});
     RecordingDelegate delegate;
@@ -200,7 +204,7 @@ TEST(Checkbox, ClicksReportAWholeGestureAndValuesDriveTheSwitch)
     EXPECT_EQ(delegate.callNames(), (std::vector<std::string>{"entered 30", "exited 30"}));
 }
 
-TEST(RadioGroup, ValuesSelectButtonsByMappingMode)
+TEST(WidgetRadioGroup, ValuesSelectButtonsByMappingMode)
 {
     struct Case
     {
@@ -226,7 +230,7 @@ TEST(RadioGroup, ValuesSelectButtonsByMappingMode)
     }
 }
 
-TEST(RadioGroup, ClicksSendTheButtonsValueInOneGesture)
+TEST(WidgetRadioGroup, ClicksSendTheButtonsValueInOneGesture)
 {
     struct Case
     {
@@ -257,7 +261,7 @@ TEST(RadioGroup, ClicksSendTheButtonsValueInOneGesture)
     EXPECT_TRUE(single.delegate.calls.empty()) << "ids beyond the group are ignored";
 }
 
-TEST(RadioGroup, TheSelectedButtonAndTheFarEdgeSendNothing)
+TEST(WidgetRadioGroup, TheSelectedButtonAndTheFarEdgeSendNothing)
 {
     Group g(5, MBRadioButtons::truncatedSteps, 0.5f);
     ASSERT_EQ(g.group.getSelectedIndex(), 2);
@@ -277,7 +281,7 @@ TEST(RadioGroup, TheSelectedButtonAndTheFarEdgeSendNothing)
     EXPECT_EQ(g.delegate.callNames(), (std::vector<std::string>{"entered 18", "exited 18"}));
 }
 
-TEST(RadioGroup, AddedButtonsShowTheStoredValueAndTheGroupHoldsAtMostTen)
+TEST(WidgetRadioGroup, AddedButtonsShowTheStoredValueAndTheGroupHoldsAtMostTen)
 {
     // A parameter at 0 never reads as a change, so the first button must be shown selected from
     // the start.
@@ -294,7 +298,7 @@ TEST(RadioGroup, AddedButtonsShowTheStoredValueAndTheGroupHoldsAtMostTen)
     EXPECT_EQ(full.group.getButton(9).getId(), 9);
 }
 
-TEST(RadioGroupLayout, RowsColumnsAndGaps)
+TEST(WidgetRadioGroupLayout, RowsColumnsAndGaps)
 {
     const auto positions = [](MBRadioButtons& group)
     {
@@ -352,7 +356,7 @@ TEST(RadioGroupLayout, RowsColumnsAndGaps)
     EXPECT_EQ(line.getButton(1).getBounds(), juce::Rectangle<int>(0, 27, 24, 24));
 }
 
-TEST(RadioButtonPainting, ImagesByStateOrLettersWithoutThem)
+TEST(WidgetRadioButtonPainting, ImagesByStateOrLettersWithoutThem)
 {
     MBRadioButtons::RadioButton b;
     b.setSize(20, 20);
@@ -383,7 +387,7 @@ TEST(RadioButtonPainting, ImagesByStateOrLettersWithoutThem)
     EXPECT_EQ(countColour(snapshot(lettered), juce::Colours::black), 0) << "no letter past Z";
 }
 
-TEST(ParameterButton, TurnsValuesIntoSixSteps)
+TEST(WidgetParameterButton, TurnsValuesIntoSixSteps)
 {
     ParameterButton button;
     StepLog log;

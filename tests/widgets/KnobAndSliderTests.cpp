@@ -47,7 +47,7 @@ struct Bound
 const auto up = [](float x, float y, float by) { return juce::Point<float>(x, y - by); };
 } // namespace
 
-TEST(KnobAndFaderDrag, RelativeVerticalDragsBySizeWithAMinimumOfSixtyUnits)
+TEST(WidgetKnobAndFaderDrag, RelativeVerticalDragsBySizeWithAMinimumOfSixtyUnits)
 {
     struct Case
     {
@@ -90,7 +90,7 @@ TEST(KnobAndFaderDrag, RelativeVerticalDragsBySizeWithAMinimumOfSixtyUnits)
     }
 }
 
-TEST(KnobAndFaderWheel, StepsWithoutGesturesClampedToTheRange)
+TEST(WidgetKnobAndFaderWheel, StepsWithoutGesturesClampedToTheRange)
 {
     struct Case
     {
@@ -113,7 +113,7 @@ TEST(KnobAndFaderWheel, StepsWithoutGesturesClampedToTheRange)
     }
 }
 
-TEST(KnobAndFaderDoubleClick, ResetsToTheDefaultInsideOneGesture)
+TEST(WidgetKnobAndFaderDoubleClick, ResetsToTheDefaultInsideOneGesture)
 {
     for (auto make : {knob, fader})
     {
@@ -134,7 +134,7 @@ TEST(KnobAndFaderDoubleClick, ResetsToTheDefaultInsideOneGesture)
     }
 }
 
-TEST(KnobAndFaderEnablement, ADisabledAncestorBlocksEverythingButEnterAndExit)
+TEST(WidgetKnobAndFaderEnablement, ADisabledAncestorBlocksEverythingButEnterAndExit)
 {
     for (auto make : {knob, fader, horizontalFader})
     {
@@ -153,7 +153,7 @@ TEST(KnobAndFaderEnablement, ADisabledAncestorBlocksEverythingButEnterAndExit)
     }
 }
 
-TEST(KnobAndFaderEnablement, AControlDisabledDuringADragStillEndsItsGesture)
+TEST(WidgetKnobAndFaderEnablement, AControlDisabledDuringADragStillEndsItsGesture)
 {
     Bound b(knob(60), 0.4f);
     press(*b.control, {10, 50});
@@ -169,7 +169,7 @@ TEST(KnobAndFaderEnablement, AControlDisabledDuringADragStillEndsItsGesture)
     EXPECT_TRUE(b.delegate.calls.empty());
 }
 
-TEST(KnobAndFaderWithoutDelegate, DragsAndWheelStillMoveTheValue)
+TEST(WidgetKnobAndFaderWithoutDelegate, DragsAndWheelStillMoveTheValue)
 {
     for (auto make : {knob, fader})
     {
@@ -187,7 +187,7 @@ TEST(KnobAndFaderWithoutDelegate, DragsAndWheelStillMoveTheValue)
     }
 }
 
-TEST(KnobGeometry, AngleAndTempoFollowTheValue)
+TEST(WidgetKnobGeometry, AngleAndTempoFollowTheValue)
 {
     ParvelKnob k;
     EXPECT_FLOAT_EQ(k.valueToAngle(0.0f), -2.3561945f);
@@ -200,7 +200,7 @@ TEST(KnobGeometry, AngleAndTempoFollowTheValue)
         EXPECT_EQ(DelayKnob::tempoForValue(v), tempo) << v;
 }
 
-TEST(KnobPainting, WithoutAFrontImageTheFallbackDotMarksTheValue)
+TEST(WidgetKnobPainting, WithoutAFrontImageTheFallbackDotMarksTheValue)
 {
     MBImageKnob k;
     k.setSize(40, 40);
@@ -221,7 +221,7 @@ TEST(KnobPainting, WithoutAFrontImageTheFallbackDotMarksTheValue)
     }
 }
 
-TEST(KnobPainting, TheFrontImageTurnsWithTheValue)
+TEST(WidgetKnobPainting, TheFrontImageTurnsWithTheValue)
 {
     // A 40-pixel front with a red mark at twelve o'clock, on a 20-unit knob.
     auto front = solidImage(40, 40, juce::Colour(0x00000000));
@@ -246,7 +246,7 @@ TEST(KnobPainting, TheFrontImageTurnsWithTheValue)
     EXPECT_GT(redIn({0, 14, 6, 6}), 0);
 }
 
-TEST(KnobPainting, AnExtraSmallKnobIsAlwaysDrawnAsVectors)
+TEST(WidgetKnobPainting, AnExtraSmallKnobIsAlwaysDrawnAsVectors)
 {
     ParvelKnob k;
     k.setFrontImage(solidImage(64, 64, juce::Colours::red));
@@ -269,7 +269,7 @@ TEST(KnobPainting, AnExtraSmallKnobIsAlwaysDrawnAsVectors)
     EXPECT_EQ(countPixels(image, {18, 1, 1, 3}, dark), 0);
 }
 
-TEST(KnobPainting, DecorationIsInTheOwnersCanvasNotInTheKnobsOwnPaint)
+TEST(WidgetKnobPainting, DecorationIsInTheOwnersCanvasNotInTheKnobsOwnPaint)
 {
     juce::Component owner;
     owner.setSize(100, 100);
@@ -287,7 +287,7 @@ TEST(KnobPainting, DecorationIsInTheOwnersCanvasNotInTheKnobsOwnPaint)
     EXPECT_EQ(countColour(snapshot(k), juce::Colours::green), 0);
 }
 
-TEST(ResizeableKnob, SelectingASizeTakesThatSetsFrontAndMarksPiece)
+TEST(WidgetResizeableKnob, SelectingASizeTakesThatSetsFrontAndMarksPiece)
 {
     ResizeableParvelKnob k;
     const juce::Colour marks[] = {juce::Colours::red,   juce::Colours::orange, juce::Colours::yellow,
@@ -323,7 +323,7 @@ TEST(ResizeableKnob, SelectingASizeTakesThatSetsFrontAndMarksPiece)
     EXPECT_EQ(k.getWidth(), 32);
 }
 
-TEST(FaderPainting, TheHandleRunsFromTheBottomToTheTop)
+TEST(WidgetFaderPainting, TheHandleRunsFromTheBottomToTheTop)
 {
     ParvelSlider s;
     s.setHandleImage(solidImage(76, 36, juce::Colours::blue));
@@ -354,7 +354,7 @@ TEST(FaderPainting, TheHandleRunsFromTheBottomToTheTop)
     EXPECT_EQ(countColour(image, juce::Colour(0xff333333), {0, 20, 40, 80}), 0);
 }
 
-TEST(FaderPainting, TheToolkitSliderDrawsItsTrackImageOrItsVectorFallback)
+TEST(WidgetFaderPainting, TheToolkitSliderDrawsItsTrackImageOrItsVectorFallback)
 {
     MBSlider s;
     s.setHandleSize(20.0f, 10.0f);

@@ -39,7 +39,7 @@ struct Envelope
 };
 } // namespace
 
-TEST(XYPadDrag, MovesBothValuesByTheirOwnExtentInOneGesturePerAxis)
+TEST(WidgetXYPadDrag, MovesBothValuesByTheirOwnExtentInOneGesturePerAxis)
 {
     struct Case
     {
@@ -70,7 +70,7 @@ TEST(XYPadDrag, MovesBothValuesByTheirOwnExtentInOneGesturePerAxis)
     }
 }
 
-TEST(XYPadPointer, EnterAndExitPerAxisAndADisabledAncestorBlocksTheRest)
+TEST(WidgetXYPadPointer, EnterAndExitPerAxisAndADisabledAncestorBlocksTheRest)
 {
     Pad p(0.5f, 0.5f);
     juce::Component grandparent;
@@ -85,6 +85,16 @@ TEST(XYPadPointer, EnterAndExitPerAxisAndADisabledAncestorBlocksTheRest)
               (std::vector<std::string>{"entered 10", "entered 9", "exited 10", "exited 9"}));
     EXPECT_FLOAT_EQ(p.pad.getXValue(), 0.5f);
 
+    // Disabled during a drag, the pad still closes the gestures its press opened.
+    grandparent.setEnabled(true);
+    p.delegate.clear();
+    press(p.pad, {50, 50});
+    grandparent.setEnabled(false);
+    dragTo(p.pad, {60, 50});
+    release(p.pad, {60, 50});
+    EXPECT_EQ(p.delegate.callNames(), (std::vector<std::string>{"begin 10", "begin 9", "end 10", "end 9"}));
+    EXPECT_FALSE(p.pad.isDragging());
+
     // Without a delegate a drag still moves the handle.
     ParvelXYPad lone;
     lone.setSize(100, 100);
@@ -98,7 +108,7 @@ TEST(XYPadPointer, EnterAndExitPerAxisAndADisabledAncestorBlocksTheRest)
     EXPECT_NEAR(lone.getXValue(), 0.1f, 1e-6f);
 }
 
-TEST(XYPadValues, EachAxisAnswersForItsOwnIndex)
+TEST(WidgetXYPadValues, EachAxisAnswersForItsOwnIndex)
 {
     Pad p(0.2f, 0.6f);
     EXPECT_FLOAT_EQ(p.pad.getParameterValue(10), 0.2f);
@@ -115,7 +125,7 @@ TEST(XYPadValues, EachAxisAnswersForItsOwnIndex)
     EXPECT_FLOAT_EQ(p.pad.getXValue(), 0.2f) << "other indices change nothing";
 }
 
-TEST(XYPadPainting, TheHandleKeepsEightUnitsFromTheEdgesAndTheCrosshairMeetsAtItsCentre)
+TEST(WidgetXYPadPainting, TheHandleKeepsEightUnitsFromTheEdgesAndTheCrosshairMeetsAtItsCentre)
 {
     Pad p(0.0f, 1.0f);
     EXPECT_EQ(p.pad.getHandleSize(), juce::Point<float>(20.0f, 20.0f));
@@ -143,7 +153,7 @@ TEST(XYPadPainting, TheHandleKeepsEightUnitsFromTheEdgesAndTheCrosshairMeetsAtIt
     EXPECT_GT(countOpaque(image, {49, 10, 2, 25}), 0);
 }
 
-TEST(XYPadDecoration, ThePlateAndBothCaptionsGoIntoTheCanvas)
+TEST(WidgetXYPadDecoration, ThePlateAndBothCaptionsGoIntoTheCanvas)
 {
     TestArchive archive({{"scale9_panel.png", solidImage(30, 30, juce::Colours::white)}});
     RecordingDelegate delegate;
@@ -173,7 +183,7 @@ TEST(XYPadDecoration, ThePlateAndBothCaptionsGoIntoTheCanvas)
     EXPECT_EQ(countColour(snapshot(pad), juce::Colours::white), 0) << "the pad does not paint its plate";
 }
 
-TEST(EnvelopeGeometry, SegmentsShareTheWidthAndSustainSetsTheLevel)
+TEST(WidgetEnvelopeGeometry, SegmentsShareTheWidthAndSustainSetsTheLevel)
 {
     Envelope e(1.0f, 1.0f, 0.5f, 1.0f);
     auto g = e.envelope.getGeometry(e.envelope.readValues());
@@ -191,7 +201,7 @@ TEST(EnvelopeGeometry, SegmentsShareTheWidthAndSustainSetsTheLevel)
     EXPECT_FLOAT_EQ(g.releaseStart.y, 142.0f - 17.0f);
 }
 
-TEST(EnvelopePress, ZonesPickThePointByPositionAcross)
+TEST(WidgetEnvelopePress, ZonesPickThePointByPositionAcross)
 {
     struct Case
     {
@@ -237,7 +247,7 @@ TEST(EnvelopePress, ZonesPickThePointByPositionAcross)
     }
 }
 
-TEST(EnvelopeDrag, EachPointMovesItsParametersClampedAtTheEndsOfTheRange)
+TEST(WidgetEnvelopeDrag, EachPointMovesItsParametersClampedAtTheEndsOfTheRange)
 {
     struct Case
     {
@@ -315,7 +325,7 @@ TEST(EnvelopeDrag, EachPointMovesItsParametersClampedAtTheEndsOfTheRange)
     }
 }
 
-TEST(EnvelopeValues, ReadFromTheDelegateAndRepaintedOnlyOnChange)
+TEST(WidgetEnvelopeValues, ReadFromTheDelegateAndRepaintedOnlyOnChange)
 {
     Envelope e(0.1f, 0.2f, 0.3f, 0.4f);
     EXPECT_FLOAT_EQ(e.envelope.getParameterValue(7), 0.3f);
@@ -340,7 +350,7 @@ TEST(EnvelopeValues, ReadFromTheDelegateAndRepaintedOnlyOnChange)
     EXPECT_FLOAT_EQ(lone.getParameterValue(5), 0.0f);
 }
 
-TEST(EnvelopePainting, TheLineTheDraggedSegmentAndTheHandles)
+TEST(WidgetEnvelopePainting, TheLineTheDraggedSegmentAndTheHandles)
 {
     Envelope e(0.5f, 0.5f, 0.5f, 0.5f);
     e.envelope.setHandleImages(solidImage(28, 28, juce::Colours::blue),

@@ -64,7 +64,7 @@ struct NotePopup
 };
 } // namespace
 
-TEST(Plate, FramesItsOwnPlaceInTheCanvasAndCanShowOnlyItsLabel)
+TEST(WidgetPlate, FramesItsOwnPlaceInTheCanvasAndCanShowOnlyItsLabel)
 {
     TestArchive archive({{"scale9_panel.png", solidImage(30, 30, juce::Colours::white)}});
     juce::Component owner, parent;
@@ -99,7 +99,7 @@ TEST(Plate, FramesItsOwnPlaceInTheCanvasAndCanShowOnlyItsLabel)
     EXPECT_EQ(countPixels(canvas, everywhere, [](juce::Colour c) { return c.getBrightness() > 0.2f; }), 0);
 }
 
-TEST(PopupView, ShowsAboveABackdropThatClosesItOnce)
+TEST(WidgetPopupView, ShowsAboveABackdropThatClosesItOnce)
 {
     juce::Component host, sibling;
     host.setSize(300, 200);
@@ -140,7 +140,7 @@ TEST(PopupView, ShowsAboveABackdropThatClosesItOnce)
     EXPECT_FALSE(orphan.isOpen());
 }
 
-TEST(PopupView, RendersItsFrameOrAPlainFill)
+TEST(WidgetPopupView, RendersItsFrameOrAPlainFill)
 {
     MBPopupView popup;
     popup.setSize(40, 30);
@@ -160,7 +160,7 @@ TEST(PopupView, RendersItsFrameOrAPlainFill)
     EXPECT_TRUE(near(image.getPixelAt(39, 29), juce::Colours::white));
 }
 
-TEST(NotePopup, TheValueButtonShowsTheStepsOffImage)
+TEST(WidgetNotePopup, TheValueButtonShowsTheStepsOffImage)
 {
     NotePopup p;
     auto& button = p.list.getParameterButton();
@@ -182,7 +182,7 @@ TEST(NotePopup, TheValueButtonShowsTheStepsOffImage)
     EXPECT_EQ(p.list.getContent().getSelectedIndex(), 3);
 }
 
-TEST(NotePopup, TheValueButtonOpensItAndPickingANoteLeavesItOpen)
+TEST(WidgetNotePopup, TheValueButtonOpensItAndPickingANoteLeavesItOpen)
 {
     NotePopup p;
     auto& valueButton = p.list.getParameterButton().getValueButton();
@@ -206,7 +206,7 @@ TEST(NotePopup, TheValueButtonOpensItAndPickingANoteLeavesItOpen)
     EXPECT_FALSE(p.list.isOpen());
 }
 
-TEST(NotePopup, PlacementFromTheGridAndTheValueButton)
+TEST(WidgetNotePopup, PlacementFromTheGridAndTheValueButton)
 {
     struct Case
     {
@@ -243,7 +243,7 @@ TEST(NotePopup, PlacementFromTheGridAndTheValueButton)
     EXPECT_GE(empty.getWidth(), 0);
 }
 
-TEST(NotePopup, ItsFrameCaptionsAndArrowAreItsOwn)
+TEST(WidgetNotePopup, ItsFrameCaptionsAndArrowAreItsOwn)
 {
     NotePopup p;
     auto image = snapshot(p.list);

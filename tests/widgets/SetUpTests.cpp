@@ -35,7 +35,7 @@ bool isOverpass(const juce::Font& font)
 }
 } // namespace
 
-TEST(KnobSetUp, FrontSizeMarksImageAndCaptionBySizeAndStyle)
+TEST(WidgetKnobSetUp, FrontSizeMarksImageAndCaptionBySizeAndStyle)
 {
     TestArchive archive(skin());
     RecordingDelegate delegate;
@@ -79,7 +79,7 @@ TEST(KnobSetUp, FrontSizeMarksImageAndCaptionBySizeAndStyle)
     EXPECT_TRUE(missing.getBackgroundImage().isNull());
 }
 
-TEST(KnobSetUp, TheTempoKnobAndTheResizableKnob)
+TEST(WidgetKnobSetUp, TheTempoKnobAndTheResizableKnob)
 {
     TestArchive archive(skin());
     DelayKnob tempo;
@@ -111,7 +111,7 @@ TEST(KnobSetUp, TheTempoKnobAndTheResizableKnob)
     EXPECT_FLOAT_EQ(large.getLabelStyle().fontHeight, 30.0f);
 }
 
-TEST(FaderSetUp, HandleTrackAndCaption)
+TEST(WidgetFaderSetUp, HandleTrackAndCaption)
 {
     TestArchive archive(skin());
     RecordingDelegate delegate;
@@ -128,7 +128,7 @@ TEST(FaderSetUp, HandleTrackAndCaption)
     EXPECT_EQ(countColour(snapshot(fader), juce::Colours::grey, {0, 0, 32, 18}), 32 * 18);
 }
 
-TEST(CheckboxSetUp, CaptionPulledTowardsTheBoxAndTheSwitchFromTheParameter)
+TEST(WidgetCheckboxSetUp, CaptionPulledTowardsTheBoxAndTheSwitchFromTheParameter)
 {
     TestArchive archive(skin());
     struct Case
@@ -162,7 +162,7 @@ TEST(CheckboxSetUp, CaptionPulledTowardsTheBoxAndTheSwitchFromTheParameter)
     EXPECT_FALSE(unbound.getSwitch().getState());
 }
 
-TEST(RadioSetUp, ValueImageButtonsAndTheirCaptions)
+TEST(WidgetRadioSetUp, ValueImageButtonsAndTheirCaptions)
 {
     TestArchive archive(skin());
     ParvelRadioButtons ratio;
@@ -183,7 +183,7 @@ TEST(RadioSetUp, ValueImageButtonsAndTheirCaptions)
     EXPECT_EQ(ratio.getButton(2).getParentComponent(), &ratio);
 }
 
-TEST(EnvelopeSetUp, IndicesHandlesAndPlate)
+TEST(WidgetEnvelopeSetUp, IndicesHandlesAndPlate)
 {
     TestArchive archive(skin());
     RecordingDelegate delegate;

@@ -37,7 +37,7 @@ std::string ladder(int count, float level)
 }
 } // namespace
 
-TEST(TooltipPlacement, AroundTheControlInItsTooltipParentsCoordinates)
+TEST(WidgetTooltipPlacement, AroundTheControlInItsTooltipParentsCoordinates)
 {
     struct Case
     {
@@ -66,7 +66,7 @@ TEST(TooltipPlacement, AroundTheControlInItsTooltipParentsCoordinates)
     }
 }
 
-TEST(TooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
+TEST(WidgetTooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
 {
     Scene scene;
     MBTooltip tip;
@@ -95,9 +95,13 @@ TEST(TooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
     tip.showFor(&alone, 20.0f, 10.0f, 0, 36, 0.0f, {});
     EXPECT_EQ(tip.getParentComponent(), nullptr);
     tip.showFor(nullptr, 20.0f, 10.0f, 0, 36, 0.0f, {});
+
+    // A size below nothing is nothing, not a negative width.
+    tip.showFor(&scene.control, -40.0f, -5.0f, 0, 36, 4.0f, {});
+    EXPECT_EQ(tip.getBounds(), juce::Rectangle<int>(130, 96, 0, 0));
 }
 
-TEST(TooltipFade, TenTicksInFiveHeldAndTenOut)
+TEST(WidgetTooltipFade, TenTicksInFiveHeldAndTenOut)
 {
     Scene scene;
     MBTooltip tip;
@@ -145,7 +149,7 @@ TEST(TooltipFade, TenTicksInFiveHeldAndTenOut)
     EXPECT_FALSE(brief.isTimerRunning());
 }
 
-TEST(ParvelTooltip, ABoxOfItsOwnHeightWithAnArrowAndTheValueText)
+TEST(WidgetParvelTooltip, ABoxOfItsOwnHeightWithAnArrowAndTheValueText)
 {
     TestArchive archive({{"scale9_tooltip_box.png", solidImage(24, 24, juce::Colours::white)},
                          {"scale9_tooltip_arrow.png", solidImage(24, 16, juce::Colours::red)}});
@@ -182,7 +186,7 @@ TEST(ParvelTooltip, ABoxOfItsOwnHeightWithAnArrowAndTheValueText)
     }
 }
 
-TEST(Meter, LedsLightAlongTheSquareRootLaw)
+TEST(WidgetMeter, LedsLightAlongTheSquareRootLaw)
 {
     struct Case
     {
@@ -204,7 +208,7 @@ TEST(Meter, LedsLightAlongTheSquareRootLaw)
     EXPECT_NEAR(MBMeters::threshold(29, 30), 3.2f, 0.05f);
 }
 
-TEST(Meter, RisesAtOnceAndFallsOneDecibelPerUpdate)
+TEST(WidgetMeter, RisesAtOnceAndFallsOneDecibelPerUpdate)
 {
     float level = MBMeters::followPeak(-100.0f, 1.0f);
     EXPECT_FLOAT_EQ(level, 0.0f);
@@ -223,7 +227,7 @@ TEST(Meter, RisesAtOnceAndFallsOneDecibelPerUpdate)
     EXPECT_FLOAT_EQ(MBMeters::followPeak(-50.0f, 0.00001f), -51.0f) << "that small a peak is silence";
 }
 
-TEST(MeterPainting, LedZeroAtTheBottomInImagesOrFallbackDots)
+TEST(WidgetMeterPainting, LedZeroAtTheBottomInImagesOrFallbackDots)
 {
     TestArchive archive({{"led_green.png", solidImage(8, 8, juce::Colours::green)},
                          {"led_yellow.png", solidImage(8, 8, juce::Colours::yellow)},

@@ -46,7 +46,7 @@ class Layer : public juce::Component, public MBBackgroundLayer
 };
 } // namespace
 
-TEST(SyncParameterComponents, ReadsBoundControlsOnlyAndDoesNotDescendIntoControls)
+TEST(WidgetSyncParameterComponents, ReadsBoundControlsOnlyAndDoesNotDescendIntoControls)
 {
     RecordingDelegate delegate;
     delegate.values = {{3, 0.3f}, {5, 0.5f}, {7, 0.7f}, {9, 0.9f}, {-1, 0.1f}};
@@ -91,7 +91,7 @@ TEST(SyncParameterComponents, ReadsBoundControlsOnlyAndDoesNotDescendIntoControl
     EXPECT_EQ(outer.sets, 1);
 }
 
-TEST(SyncFromDelegate, ReportsOnlyRealChangesAndOnlyWhenAsked)
+TEST(WidgetSyncFromDelegate, ReportsOnlyRealChangesAndOnlyWhenAsked)
 {
     RecordingDelegate delegate;
     ParvelKnob knob;
@@ -126,7 +126,7 @@ TEST(SyncFromDelegate, ReportsOnlyRealChangesAndOnlyWhenAsked)
     EXPECT_FALSE(withoutDelegate.syncFromDelegate(true));
 }
 
-TEST(LabelBounds, EveryPositionAroundTheControl)
+TEST(WidgetLabelBounds, EveryPositionAroundTheControl)
 {
     ParvelKnob element;
     LabelStyle style;
@@ -174,7 +174,7 @@ TEST(LabelBounds, EveryPositionAroundTheControl)
     EXPECT_EQ(element.getLabelBounds(bounds, origin).getPosition(), juce::Point<float>());
 }
 
-TEST(MBBackgroundRender, FillImageArtThenTheDecorationOfVisibleControlsAtTwiceTheSize)
+TEST(WidgetMBBackgroundRender, FillImageArtThenTheDecorationOfVisibleControlsAtTwiceTheSize)
 {
     juce::Component owner, parent, hiddenParent, inner;
     owner.setSize(100, 60);
@@ -221,7 +221,7 @@ TEST(MBBackgroundRender, FillImageArtThenTheDecorationOfVisibleControlsAtTwiceTh
     EXPECT_EQ(background.getRenderedImage(), image);
 }
 
-TEST(MBBackgroundRender, AnOwnerWithoutAreaGetsNoCanvas)
+TEST(WidgetMBBackgroundRender, AnOwnerWithoutAreaGetsNoCanvas)
 {
     juce::Component owner;
     MBBackground background;
@@ -239,7 +239,7 @@ TEST(MBBackgroundRender, AnOwnerWithoutAreaGetsNoCanvas)
     EXPECT_EQ(countOpaque(target), 0);
 }
 
-TEST(MBBackgroundRender, CaptionsAreDrawnIntoTheCanvasInTheLabelFont)
+TEST(WidgetMBBackgroundRender, CaptionsAreDrawnIntoTheCanvasInTheLabelFont)
 {
     TestArchive archive({});
     juce::Component owner;
