@@ -33,6 +33,7 @@ constexpr int browserMargin = 5;
 // Tab bar position inside the content.
 constexpr int tabBarX = 16;
 constexpr int tabBarY = 6;
+constexpr int maximumWindowSize = 8192;
 } // namespace
 
 ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDataFolder& sharedData)
@@ -98,6 +99,11 @@ void ParvelEditor::completeFrame()
 
     startTimer(timerIntervalMs);
     changeListenerCallback(nullptr);
+    // The user may drag the window down to the compact layout or larger than the full one; the
+    // editor itself never asks the host for another size. No corner grip: it would sit on the
+    // preset bar's arrow.
+    setResizable(true, false);
+    setResizeLimits((int)compactWidth, (int)compactHeight, maximumWindowSize, maximumWindowSize);
     setBounds(getX(), getY(), (int)fullWidth, (int)fullHeight);
 }
 
