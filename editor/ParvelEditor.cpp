@@ -341,11 +341,13 @@ void ParvelEditor::resized()
     designSize = compactLayout ? juce::Point<float>(compactWidth, compactHeight)
                                : juce::Point<float>(fullWidth, fullHeight);
 
+    // Halves round away from zero: the content's two edges then round alike and it keeps its
+    // size whatever the window's (rounding halves to even would lose a row in odd windows).
     const auto origin = contentOrigin();
-    const int x = juce::roundToInt(origin.x);
-    const int y = juce::roundToInt(origin.y);
-    content.setBounds(x, y, juce::roundToInt(origin.x + designSize.x) - x,
-                      juce::roundToInt(origin.y + designSize.y) - y);
+    const auto nearest = [](float v) { return (int)std::round(v); };
+    const int x = nearest(origin.x);
+    const int y = nearest(origin.y);
+    content.setBounds(x, y, nearest(origin.x + designSize.x) - x, nearest(origin.y + designSize.y) - y);
     // Pages span the full design whatever the layout (the content clips them in the compact
     // one), also when missing tab images leave the tab bar without a size of its own.
     for (int i = 0; i < tabs.getCount(); ++i)

@@ -121,6 +121,7 @@ const void* AssetArchive::getData(const char* path, int& size)
     size = 0;
     if (path == nullptr)
         return nullptr;
+    requestedPaths.insert(juce::String::fromUTF8(path));
     if (const auto cached = cache.find(juce::String::fromUTF8(path)); cached != cache.end())
     {
         size = cached->second.length;

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 // Reads the skin's asset archive: the index once at opening, single entries on demand, handed out
@@ -33,6 +34,10 @@ public:
     // missing or does not decode.
     juce::Image loadImage(const char* path);
 
+    // Every path asked for so far, found or not: what the code that built a window needs of the
+    // skin, for checking an archive against it.
+    const std::set<juce::String>& getRequestedPaths() const { return requestedPaths; }
+
 private:
     struct AssetEntry
     {
@@ -49,4 +54,5 @@ private:
     size_t indexLength = 0;
     std::uint32_t entryCount = 0;
     std::unordered_map<juce::String, AssetEntry> cache;
+    std::set<juce::String> requestedPaths;
 };

@@ -8,7 +8,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 packages=(
-    build-essential cmake pkg-config git librsvg2-bin
+    build-essential cmake pkg-config git
+    # the skin: its SVGs rendered to PNG, its generator and checks
+    librsvg2-bin python3
     # JUCE itself, from Debian, and the headers its modules compile against
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev

@@ -1,0 +1,378 @@
+#include "EditorTestSupport.h"
+
+#include <map>
+#include <set>
+
+using namespace editortest;
+using namespace widgettest;
+using namespace ParameterIndex;
+
+namespace
+{
+struct Placed
+{
+    const char* name;
+    juce::Component* control;
+    juce::Rectangle<int> bounds;
+};
+
+// Every placed control with its bounds in the content, as the window shows them with the skin's
+// art (S knobs 48 units, XS 32, M 64; check boxes 32-unit bounds around their 16-unit box).
+std::vector<Placed> expectedFull(OrvelundAudioProcessorEditor& e)
+{
+    return {
+        {"carrierPad", &e.carrierPad, {9, 25, 264, 142}},
+        {"ampEnvelope", &e.ampEnvelope, {9, 185, 334, 142}},
+        {"attackVelocity", &e.attackVelocity, {75, 166, 32, 32}},
+        {"feedbackFader", &e.feedbackFader, {286, 25, 32, 121}},
+        {"feedbackVelocity", &e.feedbackVelocity, {286, 135, 32, 32}},
+        {"modulatorPad", &e.modulatorPad, {353, 25, 230, 142}},
+        {"ratioButtons", &e.ratioButtons, {584, 34, 24, 126}},
+        {"modEnvelopePlate", &e.modEnvelopePlate, {353, 185, 254, 142}},
+        {"relativeCaption", &e.relativeCaption, {353, 185, 254, 142}},
+        {"modAttack", &e.modAttack, {379, 193, 32, 113}},
+        {"modDecay", &e.modDecay, {436, 193, 32, 113}},
+        {"modSustain", &e.modSustain, {492, 193, 32, 113}},
+        {"modRelease", &e.modRelease, {549, 193, 32, 113}},
+        {"wobblePlate", &e.wobblePlate, {640, 15, 80, 153}},
+        {"wobbleSpeed", &e.wobbleSpeed, {640, 25, 30, 150}},
+        {"wobbleDepth", &e.wobbleDepth, {690, 25, 30, 150}},
+        {"filterPlate", &e.filterPlate, {624, 209, 112, 94}},
+        {"filterFrequency", &e.filterFrequency, {624, 227, 48, 48}},
+        {"filterResonance", &e.filterResonance, {688, 227, 48, 48}},
+        {"filterVelocity", &e.filterVelocity, {664, 279, 32, 32}},
+        {"delayPlate", &e.delayPlate, {762, 49, 254, 137}},
+        {"delayTempo", &e.delayTempo, {769, 58, 48, 48}},
+        {"delayLength button", &e.delayLength.getParameterButton(), {821, 58, 24, 24}},
+        {"delayLength pop-up", &e.delayLength, {844, 50, 112, 118}},
+        {"delaySync", &e.delaySync, {817, 80, 32, 32}},
+        {"delayFeedback", &e.delayFeedback, {873, 58, 48, 48}},
+        {"delayFilterA", &e.delayFilterA, {863, 130, 32, 32}},
+        {"delayFilterB", &e.delayFilterB, {899, 130, 32, 32}},
+        {"delayMix", &e.delayMix, {961, 58, 48, 48}},
+        {"chorusKnob", &e.chorusKnob, {776, 216, 48, 48}},
+        {"outputKnob", &e.outputKnob, {922, 208, 64, 64}},
+        {"volumeVelocity", &e.volumeVelocity, {890, 224, 32, 32}},
+        {"meters", &e.getMeters(), {996, 138, 13, 135}},
+        {"preset bar", &e.getPresetManager()->getView().getPresetBar(), {739, 303, 282, 32}},
+    };
+}
+
+std::vector<Placed> expectedCompact(OrvelundAudioProcessorEditor& e)
+{
+    return {
+        {"carrierPad", &e.carrierPad, {9, 29, 262, 149}},
+        {"ampEnvelope", &e.ampEnvelope, {335, 49, 214, 129}},
+        {"attackVelocity", &e.attackVelocity, {518, 30, 32, 32}},
+        {"feedbackFader", &e.feedbackFader, {280, 45, 32, 94}},
+        {"feedbackVelocity", &e.feedbackVelocity, {280, 132, 32, 32}},
+        {"modulatorPad", &e.modulatorPad, {9, 29, 206, 149}},
+        {"ratioButtons", &e.ratioButtons, {216, 45, 24, 124}},
+        {"modEnvelopePlate", &e.modEnvelopePlate, {249, 49, 214, 129}},
+        {"relativeCaption", &e.relativeCaption, {249, 49, 214, 129}},
+        {"modAttack", &e.modAttack, {271, 57, 32, 100}},
+        {"modDecay", &e.modDecay, {317, 57, 32, 100}},
+        {"modSustain", &e.modSustain, {363, 57, 32, 100}},
+        {"modRelease", &e.modRelease, {409, 57, 32, 100}},
+        {"wobblePlate", &e.wobblePlate, {470, 39, 72, 94}},
+        {"wobbleSpeed", &e.wobbleSpeed, {470, 49, 32, 108}},
+        {"wobbleDepth", &e.wobbleDepth, {510, 49, 32, 108}},
+        {"filterPlate", &e.filterPlate, {329, 29, 118, 149}},
+        {"filterFrequency", &e.filterFrequency, {344, 62, 48, 48}},
+        {"filterResonance", &e.filterResonance, {400, 118, 32, 32}},
+        {"filterVelocity", &e.filterVelocity, {352, 124, 32, 32}},
+        {"delayPlate", &e.delayPlate, {9, 29, 222, 149}},
+        {"delayTempo", &e.delayTempo, {24, 101, 48, 48}},
+        {"delayLength button", &e.delayLength.getParameterButton(), {76, 113, 24, 24}},
+        {"delayLength pop-up", &e.delayLength, {99, 105, 199, 69}},
+        {"delaySync", &e.delaySync, {32, 53, 32, 32}},
+        {"delayFeedback", &e.delayFeedback, {112, 101, 48, 48}},
+        {"delayFilterA", &e.delayFilterA, {100, 45, 32, 32}},
+        {"delayFilterB", &e.delayFilterB, {140, 45, 32, 32}},
+        {"delayMix", &e.delayMix, {168, 101, 48, 48}},
+        {"chorusKnob", &e.chorusKnob, {256, 103, 48, 48}},
+        {"outputKnob", &e.outputKnob, {472, 83, 64, 64}},
+        {"volumeVelocity", &e.volumeVelocity, {488, 51, 32, 32}},
+        {"meters", &e.getMeters(), {552, 36, 13, 135}},
+        {"preset bar", &e.getPresetManager()->getView().getPresetBar(), {285, 0, 282, 32}},
+        {"tab bar", &e.getTabs(), {16, 6, 246, 20}},
+    };
+}
+
+juce::Image snapshotOf(juce::Component& c)
+{
+    return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+// Every parameter component below a component, not descending into one, with the popup's grid.
+void collectBindings(juce::Component& component, std::multimap<int, juce::String>& bindings)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* bound = dynamic_cast<MBParameterComponent*>(child))
+        {
+            if (auto* pad = dynamic_cast<ParvelXYPad*>(bound))
+            {
+                bindings.insert({pad->getXIndex(), pad->getName()});
+                bindings.insert({pad->getYIndex(), pad->getName()});
+            }
+            else if (dynamic_cast<ParvelADSR*>(bound) != nullptr)
+            {
+                for (int i = adsrAttack; i <= adsrRelease; ++i)
+                    bindings.insert({i, "envelope"});
+            }
+            else
+            {
+                bindings.insert({bound->getParameterIndex(), child->getName()});
+            }
+            continue;
+        }
+        collectBindings(*child, bindings);
+    }
+}
+
+class GestureCounter : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged(int, float) override { ++changes; }
+    void parameterGestureChanged(int, bool starting) override { (starting ? begins : ends)++; }
+    int changes = 0, begins = 0, ends = 0;
+};
+
+class EditorTest : public EditorFixture
+{
+};
+} // namespace
+
+TEST_F(EditorTest, OpensAtTheFullSizeAndPlacesEveryControlByItsLayoutsTable)
+{
+    open();
+    ASSERT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 335));
+    EXPECT_EQ(editor->getContent().getBounds(), juce::Rectangle<int>(0, 0, 1024, 335));
+    EXPECT_FALSE(editor->getTabs().isVisible());
+    for (const auto& placed : expectedFull(*editor))
+        EXPECT_EQ(placed.control->getBounds(), placed.bounds) << placed.name << " in the full layout";
+
+    // 1000 units wide is compact, 1001 full; a bigger window centres the content.
+    editor->setSize(1000, 400);
+    EXPECT_TRUE(editor->isCompact());
+    EXPECT_EQ(editor->getContent().getBounds(), juce::Rectangle<int>(215, 112, 570, 177));
+    EXPECT_TRUE(editor->getTabs().isVisible());
+    editor->setSize(570, 177);
+    for (const auto& placed : expectedCompact(*editor))
+        EXPECT_EQ(placed.control->getBounds(), placed.bounds) << placed.name << " in the compact layout";
+    EXPECT_EQ(editor->getPresetManager()->getView().getBounds(), juce::Rectangle<int>(248, 5, 322, 167));
+
+    editor->setSize(1001, 335);
+    EXPECT_FALSE(editor->isCompact());
+    editor->setSize(1224, 435);
+    EXPECT_EQ(editor->getContent().getBounds(), juce::Rectangle<int>(100, 50, 1024, 335));
+    EXPECT_EQ(editor->getPresetManager()->getView().getBounds(), juce::Rectangle<int>(802, 55, 322, 325));
+}
+
+TEST_F(EditorTest, CompactLayoutShowsOnePageBehindItsTabAndRemembersIt)
+{
+    open();
+    auto& tabs = editor->getTabs();
+    ASSERT_EQ(tabs.getCount(), 3);
+    juce::Component* pages[] = {&editor->carrierPage, &editor->modulatorPage, &editor->effectsPage};
+    // The buttons sit side by side 5 units apart.
+    EXPECT_EQ(tabs.getTab(1).button->getX(), (int)tabs.getTab(0).width + 5);
+    EXPECT_EQ(tabs.getTab(2).button->getX(), (int)(tabs.getTab(0).width + tabs.getTab(1).width) + 10);
+
+    editor->setSize(570, 177);
+    for (int selected = 0; selected < 3; ++selected)
+    {
+        tabs.radioButtonClicked(selected);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(pages[page]->isVisible(), page == selected) << "tab " << selected << ", page " << page;
+    }
+    const auto compactOnEffects = snapshotOf(*editor);
+
+    editor->setSize(1024, 335);
+    for (auto* page : pages)
+        EXPECT_TRUE(page->isVisible()) << "the full layout shows every page";
+    editor->setSize(570, 177);
+    EXPECT_EQ(tabs.getSelected(), 2);
+    EXPECT_TRUE(pages[2]->isVisible());
+    EXPECT_FALSE(pages[0]->isVisible());
+    EXPECT_TRUE(samePixels(snapshotOf(*editor), compactOnEffects)) << "the same picture on coming back";
+}
+
+TEST_F(EditorTest, FullCompactFullGivesTheSamePictureAndCaptions)
+{
+    open();
+    const auto first = snapshotOf(*editor);
+    const auto delayCaption = editor->delayPlate.getLabelOffset();
+    const auto syncCaption = editor->delaySync.getLabelOffset();
+    editor->setSize(570, 177);
+    editor->getTabs().radioButtonClicked(2);
+    editor->setSize(1024, 335);
+    EXPECT_EQ(editor->delayPlate.getLabelOffset(), delayCaption);
+    EXPECT_EQ(editor->delaySync.getLabelOffset(), syncCaption) << "a check box's caption is moved once";
+    EXPECT_TRUE(samePixels(snapshotOf(*editor), first));
+}
+
+TEST_F(EditorTest, EveryParameterHasExactlyOneControl)
+{
+    open();
+    std::multimap<int, juce::String> bindings;
+    collectBindings(*editor, bindings);
+    // The note pop-up's grid is part of the delay length's one control, shown only while open.
+    bindings.erase(ParameterIndex::several);
+    for (int index = 0; index < instrumentParameterCount; ++index)
+        EXPECT_EQ(bindings.count(index), 1u) << instrumentParameters[(size_t)index].name;
+    EXPECT_EQ(bindings.size(), (size_t)instrumentParameterCount);
+    EXPECT_EQ(editor->delayLength.getContent().getParameterIndex(), ParameterIndex::delayLength);
+}
+
+TEST_F(EditorTest, ADragChangesTheHostParameterWithGesturesAndShowsItsValue)
+{
+    open();
+    GestureCounter host;
+    auto* feedback = processor->getParameters()[delayFeedback];
+    feedback->addListener(&host);
+    const float before = parameter(delayFeedback);
+
+    auto& knob = editor->delayFeedback;
+    press(knob, {24, 24});
+    dragTo(knob, {24, 4});
+    EXPECT_NEAR(parameter(delayFeedback), before + 20.0f * 0.45f / 60.0f, 1e-6f);
+    auto* popup = editor->getValuePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getParentComponent(), &editor->getContent());
+    EXPECT_EQ(popup->getText(), editor->formatValue(delayFeedback, parameter(delayFeedback)));
+    // Sized by the widest text the parameter shows, in the tooltip's default font, plus 11.
+    const float reference = std::ceil(juce::Font().getStringWidthFloat(editor->getWidestValueText(delayFeedback)));
+    EXPECT_EQ(popup->getWidth(), (int)(reference + 6.0f + 5.0f));
+    EXPECT_EQ(popup->getHeight(), 36);
+    release(knob, {24, 4});
+    EXPECT_FALSE(popup->getShowing());
+    EXPECT_EQ(host.begins, 1);
+    EXPECT_EQ(host.ends, 1);
+    feedback->removeListener(&host);
+
+    // The tempo knob prints its own value: no pop-up, yet the host still sees the gestures.
+    popup->getParentComponent()->removeChildComponent(popup);
+    GestureCounter tempoHost;
+    processor->getParameters()[delayTempo]->addListener(&tempoHost);
+    drag(editor->delayTempo, {24, 24}, {{24, 14}});
+    EXPECT_EQ(popup->getParentComponent(), nullptr);
+    EXPECT_EQ(tempoHost.begins, 1);
+    EXPECT_EQ(tempoHost.ends, 1);
+    EXPECT_GT(tempoHost.changes, 0);
+    processor->getParameters()[delayTempo]->removeListener(&tempoHost);
+}
+
+TEST_F(EditorTest, AStateRestoreRefreshesEveryControlAndThePresetNameBeforeTheNextTick)
+{
+    open();
+    juce::MemoryBlock state;
+    for (int i = 0; i < instrumentParameterCount; ++i)
+    {
+        const float value = i == delaySyncToHost ? 0.0f : 0.25f;
+        state.append(&value, sizeof value);
+    }
+    const int32_t trailer[2] = {juce::String("PADS").hashCode(), juce::String("Warm Pad").hashCode()};
+    state.append(trailer, sizeof trailer);
+    processor->setStateInformation(state.getData(), (int)state.getSize());
+    processor->dispatchPendingMessages(); // the change message, without the timer
+
+    EXPECT_EQ(editor->outputKnob.getValue(), 0.25f);
+    EXPECT_EQ(editor->feedbackFader.getValue(), 0.25f);
+    EXPECT_EQ(editor->carrierPad.getXValue(), 0.25f);
+    EXPECT_FALSE(editor->attackVelocity.getSwitch().getState());
+    EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), 1); // trunc(4 · 0.25)
+    auto& view = editor->getPresetManager()->getView();
+    EXPECT_EQ(view.getPresetBar().getDisplayedPreset().name, "Warm Pad");
+}
+
+TEST_F(EditorTest, WithoutTheArchiveTheWindowStillWorks)
+{
+    open(false, false);
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 335));
+    EXPECT_EQ(editor->carrierPage.getBounds(), juce::Rectangle<int>(0, 0, 1024, 335))
+        << "pages have their size even without tab images";
+    EXPECT_EQ(editor->getTabs().getCount(), 3);
+    EXPECT_NE(editor->getPresetManager(), nullptr);
+    EXPECT_TRUE(editor->getMeters().isVisible());
+
+    // A check box and a fader still reach their parameters.
+    const bool wasOn = parameter(volumeVelMod) >= 0.5f;
+    click(editor->volumeVelocity.getSwitch(), {4, 4});
+    EXPECT_EQ(parameter(volumeVelMod) >= 0.5f, !wasOn);
+    drag(editor->feedbackFader, {16, 60}, {{16, 40}});
+    EXPECT_GT(parameter(modFeedback), instrumentParameters[modFeedback].defaultValue);
+
+    editor->setSize(570, 177);
+    EXPECT_TRUE(editor->isCompact());
+    EXPECT_TRUE(editor->carrierPage.isVisible());
+    EXPECT_FALSE(editor->effectsPage.isVisible());
+}
+
+TEST_F(EditorTest, MetersRiseAtOnceAndFallOneDecibelPerTick)
+{
+    open();
+    processor->peakLeft = 1.0f;
+    processor->peakRight = 0.5f;
+    editor->timerCallback();
+    EXPECT_EQ(editor->getMeters().getLeft().getLevel(), 0.0f);
+    EXPECT_NEAR(editor->getMeters().getRight().getLevel(), -6.0206f, 1e-3f);
+    EXPECT_EQ(processor->peakLeft.load(), 0.0f) << "read and reset";
+    for (int tick = 1; tick <= 100; ++tick)
+    {
+        editor->timerCallback();
+        EXPECT_EQ(editor->getMeters().getLeft().getLevel(), std::max(-100.0f, -(float)tick)) << "tick " << tick;
+    }
+}
+
+TEST_F(EditorTest, TheTempoKnobRestsWhileTheDelayFollowsTheHost)
+{
+    open();
+    auto& tempo = editor->delayTempo;
+    setParameter(delaySyncToHost, 1.0f);
+    editor->timerCallback();
+    EXPECT_FALSE(tempo.isEnabled());
+    EXPECT_FLOAT_EQ(tempo.getAlpha(), 0.6f);
+    const float before = parameter(delayTempo);
+    drag(tempo, {24, 24}, {{24, 4}});
+    EXPECT_EQ(parameter(delayTempo), before) << "a resting knob ignores the pointer";
+
+    setParameter(delaySyncToHost, 0.0f);
+    editor->timerCallback();
+    EXPECT_TRUE(tempo.isEnabled());
+    EXPECT_FLOAT_EQ(tempo.getAlpha(), 1.0f);
+}
+
+TEST_F(EditorTest, ValuePopupGapsFollowTheKindOfControl)
+{
+    open();
+    struct Case
+    {
+        MBParameterComponent* control;
+        float full, compact;
+    };
+    const Case cases[] = {
+        {&editor->carrierPad, -8.0f, -8.0f},      {&editor->modulatorPad, -8.0f, -8.0f},
+        {&editor->outputKnob, 8.0f, 8.0f},        {&editor->filterResonance, 8.0f, 8.0f},
+        {&editor->delayTempo, 8.0f, 8.0f},        {&editor->feedbackFader, -8.0f, 2.0f},
+        {&editor->wobbleDepth, -8.0f, 2.0f},      {&editor->modAttack, 2.0f, 2.0f},
+        {&editor->volumeVelocity, 2.0f, 2.0f},    {&editor->ratioButtons, 2.0f, 2.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(editor->getValuePopupGap(c.control), c.full);
+    editor->setSize(570, 177);
+    for (const auto& c : cases)
+        EXPECT_EQ(editor->getValuePopupGap(c.control), c.compact);
+}
