@@ -43,8 +43,6 @@ struct Bound
     juce::Component parent;
     std::unique_ptr<MBParameterComponent> control;
 };
-
-const auto up = [](float x, float y, float by) { return juce::Point<float>(x, y - by); };
 } // namespace
 
 TEST(WidgetKnobAndFaderDrag, RelativeVerticalDragsBySizeWithAMinimumOfSixtyUnits)
