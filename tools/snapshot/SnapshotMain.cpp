@@ -1,10 +1,11 @@
 // orvelund-snapshot OUT_DIR [--shared-root DIR] [--scale S]
 //
-// Renders Orvelund's window headless, from a real processor, into PNG files: the full layout, the
-// compact layout on each of its tabs, the open preset browser, the save-as box, a knob while it is
-// dragged (with its value pop-up) and the note pop-up. DIR is a folder laid out like the system's
-// shared application-data folder (".../Application Support/Mossbrink/Orvelund/appdata/Assets.mba"
-// and "Factory Presets"); by default the installed one is used.
+// Renders Orvelund's window headless, from a real processor, into PNG files: the full layout (also
+// at twice the scale, as on a HiDPI screen), the compact layout on each of its tabs, the open preset
+// browser, the save-as box, a knob while it is dragged (with its value pop-up) and the note pop-up. DIR is a
+// folder laid out like the system's shared application-data folder (".../Application
+// Support/Mossbrink/Orvelund/appdata/Assets.mba" and "Factory Presets"); by default the installed one is
+// used.
 #include "OrvelundAudioProcessorEditor.h"
 
 #include <juce_events/juce_events.h>
@@ -36,9 +37,11 @@ struct Snapshotter
     float scale = 1.0f;
     bool ok = true;
 
-    void write(juce::Component& window, const juce::String& name)
+    void write(juce::Component& window, const juce::String& name) { write(window, name, scale); }
+
+    void write(juce::Component& window, const juce::String& name, float atScale)
     {
-        const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, scale);
+        const auto image = window.createComponentSnapshot(window.getLocalBounds(), true, atScale);
         const auto file = outputFolder.getChildFile(name + ".png");
         if (!writePng(image, file))
         {
@@ -104,6 +107,7 @@ int run(const juce::StringArray& arguments)
         OrvelundAudioProcessorEditor editor(processor, SharedDataFolder(sharedRoot));
         editor.setSize(1024, 335);
         shots.write(editor, "editor-full");
+        shots.write(editor, "editor-full-2x", 2.0f * scale); // as a HiDPI screen shows it
 
         // A knob being dragged, with its value pop-up.
         auto& knob = editor.delayFeedback;

@@ -1,0 +1,105 @@
+#include "OrvelundAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+// The window's cost on the message thread, without a display: opening it up to its first paint,
+// and one second of an open window (62.5 timer ticks, and the painting of whatever the ticks
+// marked as changed), idle and with the output meters moving as they do while 24 notes play.
+// "cpu_per_second" is message-thread CPU seconds per second of an open window.
+namespace
+{
+constexpr double ticksPerSecond = 1000.0 / ParvelEditor::timerIntervalMs;
+
+// A product installation under a temporary folder, with the skin's archive as the build packs it.
+class Installation
+{
+public:
+    Installation()
+    {
+        root = juce::File::createTempFile("orvelund-editor-bench");
+        const auto appdata = root.getChildFile("shared/Application Support/Mossbrink/Orvelund/appdata");
+        appdata.createDirectory();
+        juce::File(ORVELUND_ASSET_ARCHIVE).copyFileTo(appdata.getChildFile("Assets.mba"));
+    }
+    ~Installation() { root.deleteRecursively(); }
+
+    std::unique_ptr<OrvelundAudioProcessor> makeProcessor() const
+    {
+        return std::make_unique<OrvelundAudioProcessor>(
+            SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"), "Orvelund"));
+    }
+    SharedDataFolder sharedData() const { return SharedDataFolder(root.getChildFile("shared")); }
+
+private:
+    juce::File root;
+};
+
+// Paints the editor the way a window would show it after construction: everything, once.
+void firstPaint(juce::Component& editor, juce::Image& target)
+{
+    juce::Graphics g(target);
+    editor.paintEntireComponent(g, true);
+}
+
+void openToFirstPaint(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Installation installation;
+    auto processor = installation.makeProcessor();
+    juce::Image target(juce::Image::ARGB, 1024, 335, true);
+    for (auto _ : state)
+    {
+        OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+        firstPaint(editor, target);
+        benchmark::DoNotOptimize(target.getPixelAt(512, 100));
+    }
+}
+
+// One second of an open window: the timer's ticks, then the painting of the meters when they
+// changed (nothing else changes without the user or the host touching a parameter).
+void openWindowSecond(benchmark::State& state)
+{
+    const bool playing = state.range(0) != 0;
+    juce::ScopedJuceInitialiser_GUI juce;
+    Installation installation;
+    auto processor = installation.makeProcessor();
+    OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+    auto& meters = editor.getMeters();
+    juce::Image target(juce::Image::ARGB, meters.getWidth(), meters.getHeight(), true);
+    int tick = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < (int)ticksPerSecond; ++i, ++tick)
+        {
+            if (playing)
+            {
+                // Peaks as 24 held notes give them: loud, wavering with the wobble.
+                const float peak = 0.5f + 0.3f * (float)std::sin(tick * 0.05);
+                processor->peakLeft = peak;
+                processor->peakRight = peak * 0.9f;
+            }
+            const float before = meters.getLeft().getLevel();
+            editor.timerCallback();
+            if (meters.getLeft().getLevel() != before || meters.getRight().getLevel() != before)
+            {
+                juce::Graphics g(target);
+                g.reduceClipRegion(target.getBounds());
+                g.addTransform(
+                    juce::AffineTransform::translation((float)-meters.getX(), (float)-meters.getY()));
+                editor.getContent().paintEntireComponent(g, true);
+            }
+        }
+        benchmark::DoNotOptimize(target.getPixelAt(2, 2));
+    }
+    state.counters["cpu_per_second"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK(openToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(openWindowSecond)->ArgName("playing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();
