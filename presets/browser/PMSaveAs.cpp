@@ -33,10 +33,10 @@ void PMSaveAs::prepare(const PresetEntry& currentRecord, int category,
     record = currentRecord;
     categoryIndex = category;
     pendingData = std::move(data);
-    setName(record.name);
+    setPresetName(record.name);
 }
 
-void PMSaveAs::setName(const juce::String& name)
+void PMSaveAs::setPresetName(const juce::String& name)
 {
     nameField.setText(name, false);
     updateButtons();

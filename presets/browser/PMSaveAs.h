@@ -34,8 +34,8 @@ public:
     // Fills the box for a new save: the current record, the category to save into, the values.
     void prepare(const PresetEntry& record, int categoryIndex, std::unique_ptr<juce::MemoryBlock> data);
     // Sets the name as if typed, and re-evaluates the buttons.
-    void setName(const juce::String& name);
-    juce::String getName() const { return nameField.getText(); }
+    void setPresetName(const juce::String& name);
+    juce::String getPresetName() const { return nameField.getText(); }
     // Gives the name field the keyboard focus with its text selected, so typing replaces it.
     void focusName();
     void discardPendingData() { pendingData.reset(); }

@@ -127,7 +127,8 @@ TEST_F(PresetManagerControllerTest, ExportWritesAWholePresetFileThatImportsToThe
     const auto exported = outside("Ramp"); // the chosen name is used as it stands
     exported.getParentDirectory().createDirectory();
 
-    controller->exportPreset();
+    openBrowser();
+    clickOn(host(), view().getPanel().getExportButton());
     ASSERT_EQ(dialog->requests.size(), 1u);
     EXPECT_EQ(dialog->requests[0].title, "Export Preset");
     EXPECT_EQ(dialog->requests[0].pattern, "*.orvelundpreset");
@@ -135,6 +136,8 @@ TEST_F(PresetManagerControllerTest, ExportWritesAWholePresetFileThatImportsToThe
     const auto sent = provider.values;
     provider.setAll(0.0f); // what was there when Export... was clicked is what is written
     dialog->answer(exported);
+    EXPECT_TRUE(view().isBrowserOpen()) << "the browser stays open after an export";
+    EXPECT_FALSE(store->getCurrent().valid) << "exporting changes nothing in the store";
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE(exported.loadFileAsData(bytes));

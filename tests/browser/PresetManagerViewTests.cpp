@@ -396,7 +396,7 @@ TEST_F(PresetManagerViewTest, SaveAsOffersSaveOrOverwriteByTheNameTyped)
     clickOn(host(), view().getPanel().getSaveAsButton());
     ASSERT_TRUE(saveAsShowing());
     auto& box = view().getSaveAsBox();
-    EXPECT_EQ(box.getName(), "INIT");
+    EXPECT_EQ(box.getPresetName(), "INIT");
     EXPECT_EQ(box.getCategoryIndex(), user);
 
     struct Case
@@ -411,7 +411,7 @@ TEST_F(PresetManagerViewTest, SaveAsOffersSaveOrOverwriteByTheNameTyped)
     for (const auto& c : cases)
     {
         replaceName(juce::String::fromUTF8(c.name));
-        EXPECT_EQ(box.getName(), juce::String::fromUTF8(c.name));
+        EXPECT_EQ(box.getPresetName(), juce::String::fromUTF8(c.name));
         EXPECT_EQ(box.getSaveButton().isVisible(), !c.overwrite) << c.name;
         EXPECT_EQ(box.getSaveButton().isButtonEnabled(), c.saveEnabled) << c.name;
         EXPECT_EQ(box.getOverwriteButton().isVisible(), c.overwrite) << c.name;
