@@ -113,8 +113,7 @@ void MBSwitchButton::paint(juce::Graphics& g)
     }
     const auto& image = (pressed && mouseDownImage.isValid()) ? mouseDownImage : (state ? onImage : offImage);
     g.setOpacity(1.0f);
-    drawCentred(g, image, getLocalBounds().toFloat(),
-                juce::Point<float>((float)image.getWidth(), (float)image.getHeight()) * 0.5f);
+    drawCentred(g, image, getLocalBounds().toFloat(), displaySizeOf(image));
 }
 
 void MBSwitchButton::mouseEnter(const juce::MouseEvent&)
@@ -169,7 +168,7 @@ void MBCheckbox::setValueInternal(bool shouldRepaint, float newValue)
     value = v;
     if (shouldRepaint)
     {
-        switchButton.setState(v >= 0.5f);
+        switchButton.setState(v >= onThreshold);
         switchButton.repaint();
     }
 }

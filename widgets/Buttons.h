@@ -96,6 +96,9 @@ private:
 class MBCheckbox : public MBParameterComponent, public MBBackgroundElement, public MBSwitchButton::Delegate
 {
 public:
+    // Values from here up show the box checked.
+    static constexpr float onThreshold = 0.5f;
+
     MBCheckbox();
 
     void setValue(float newValue) override;

@@ -25,8 +25,9 @@ public:
     void wheel(MBParameterComponent& control, const juce::MouseEvent& e,
                const juce::MouseWheelDetails& wheel);
 
-    // Stores a dragged value and reports it; false when the control ignores the pointer.
+    // False while the control or an ancestor is disabled.
     static bool acceptsPointer(const MBParameterComponent& control) { return control.isEnabled(); }
+    // Stores a dragged or wheeled value, kept to 0..1, reports it and repaints.
     static void applyDraggedValue(MBParameterComponent& control, double newValue);
 
     juce::Point<int> lastPosition;

@@ -47,9 +47,7 @@ MBImageKnob::RotationSettings MBImageKnob::getRotationSettings() const
 void MBImageKnob::setFrontImage(const juce::Image& image)
 {
     frontImage = image;
-    halfFrontSize = image.isValid()
-                        ? juce::Point<float>((float)image.getWidth(), (float)image.getHeight()) * 0.5f
-                        : juce::Point<float>();
+    halfFrontSize = displaySizeOf(image);
 }
 
 void MBImageKnob::paintWithoutImage(juce::Graphics& g, float theta)

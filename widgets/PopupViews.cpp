@@ -140,10 +140,8 @@ void ParvelPopupList::parameterStepChanged(ParameterButton*, int step)
     auto& button = parameterButton.getValueButton();
     const auto& off = offImages[(size_t)step];
     button.setDefaultImage(off);
-    if (off.isValid())
-        button.setImageDrawSize((float)off.getWidth() / 2, (float)off.getHeight() / 2);
-    else
-        button.setImageDrawSize(0.0f, 0.0f);
+    const auto size = displaySizeOf(off);
+    button.setImageDrawSize(size.x, size.y);
     button.setMouseDownImage(mouseDownImages[(size_t)step]);
     button.setHasMouseDownImage(true);
     button.repaint();
@@ -161,9 +159,9 @@ void ParvelPopupList::paint(juce::Graphics& g)
     const auto& arrow = arrowOnRight ? mirroredArrowImage : arrowImage;
     if (arrow.isNull())
         return;
-    const float x = arrowOnRight ? (float)getWidth() - (float)arrow.getWidth() / 2 : 0.0f;
+    const float x = arrowOnRight ? (float)getWidth() - displaySizeOf(arrow).x : 0.0f;
     g.setOpacity(1.0f);
-    g.drawImageTransformed(arrow, juce::AffineTransform::scale(0.5f).translated(x, arrowTop));
+    g.drawImageTransformed(arrow, juce::AffineTransform::scale(imageToUnits).translated(x, arrowTop));
 }
 
 //==============================================================================

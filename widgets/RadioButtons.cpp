@@ -194,8 +194,9 @@ bool MBRadioButtons::addButton(const juce::Image& on, const juce::Image& off, co
         return false;
     const int i = count;
     auto& entry = entries[(size_t)i];
-    entry.width = on.isValid() ? (float)on.getWidth() / 2 : 0.0f;
-    entry.height = on.isValid() ? (float)on.getHeight() / 2 : 0.0f;
+    const auto size = displaySizeOf(on);
+    entry.width = size.x;
+    entry.height = size.y;
     entry.spacing = 0.0f;
 
     auto& button = entry.button;

@@ -153,10 +153,12 @@ void ParvelTooltip::paintBackground(juce::Graphics& g)
     box.draw(g, {w, h});
     if (arrowShown && arrowImage.isValid())
     {
-        const float aw = (float)arrowImage.getWidth(), ah = (float)arrowImage.getHeight();
+        // Centred under the box, its top half its drawn height above the bottom edge, lifted a
+        // little more.
+        const auto arrow = displaySizeOf(arrowImage);
         g.setOpacity(1.0f);
-        g.drawImageTransformed(arrowImage, juce::AffineTransform::scale(0.5f).translated(
-                                               w / 2 - aw / 4, h - ah / 4 - arrowLift));
+        g.drawImageTransformed(arrowImage, juce::AffineTransform::scale(imageToUnits)
+                                               .translated(w / 2 - arrow.x / 2, h - arrow.y / 2 - arrowLift));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scale9Frame.h"
+#include "WidgetBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -9,6 +9,13 @@ float sanitisedValue(double value)
     return (float)juce::jlimit(0.0, 1.0, value);
 }
 
+juce::Point<float> displaySizeOf(const juce::Image& image)
+{
+    if (image.isNull())
+        return {};
+    return juce::Point<float>((float)image.getWidth(), (float)image.getHeight()) * imageToUnits;
+}
+
 //==============================================================================
 void MBParameterComponent::setDelegate(MBParameterDelegate* newDelegate)
 {

@@ -34,6 +34,12 @@ constexpr int unbound = -1;
 constexpr int several = -2;
 } // namespace ParameterIndex
 
+// Skin images hold twice the pixels per axis of the place they cover on screen.
+inline constexpr float imageToUnits = 0.5f;
+
+// The on-screen size of a skin image: half its pixel size, or nothing for a null image.
+juce::Point<float> displaySizeOf(const juce::Image& image);
+
 // A normalised value as a control may hold it: NaN becomes 0 and anything else is kept in 0..1,
 // so a bad value from a host or a delegate never reaches drawing or the delegate.
 float sanitisedValue(double value);

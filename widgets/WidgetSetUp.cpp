@@ -125,7 +125,7 @@ void checkboxSetUp(MBCheckbox& checkbox, int parameterIndex, MBParameterDelegate
     button.setImages(load(archive, Assets::checkboxOn), load(archive, Assets::checkboxOff),
                      load(archive, Assets::checkboxMouseDown));
     const float initial = delegate != nullptr ? sanitisedValue(delegate->getValue(parameterIndex)) : 0.0f;
-    button.setState(initial >= 0.5f);
+    button.setState(initial >= MBCheckbox::onThreshold);
     button.setPressed(false);
     button.setDelegate(&checkbox);
     checkbox.addAndMakeVisible(button);

@@ -17,9 +17,7 @@ void ParvelXYPad::setHandleImages(const juce::Image& active, const juce::Image& 
 {
     activeHandleImage = active;
     defaultHandleImage = inactive;
-    handleSize = active.isValid()
-                     ? juce::Point<float>((float)active.getWidth(), (float)active.getHeight()) * 0.5f
-                     : juce::Point<float>();
+    handleSize = displaySizeOf(active);
 }
 
 void ParvelXYPad::setCaptions(const juce::String& xCaptionText, const juce::String& yCaptionText)
