@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrvelundAudioProcessorEditor.h"
+#include "PresetTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,41 +10,25 @@
 
 namespace editortest
 {
-// A processor and its editor over folders of their own: the skin's archive and the factory
-// library as the build makes them, installed under a temporary shared root when asked for.
-class EditorFixture : public ::testing::Test
+// A processor and its editor over folders of their own (the product's layout under a temporary
+// root): the skin's archive and the factory library as the build makes them, installed when asked.
+class EditorFixture : public presettest::PresetFolders
 {
 protected:
-    void SetUp() override
-    {
-        root = juce::File::createTempFile("orvelund-editor-test");
-        ASSERT_TRUE(root.createDirectory());
-    }
-
     void TearDown() override
     {
         editor.reset();
         processor.reset();
-        root.deleteRecursively();
+        PresetFolders::TearDown();
     }
 
     juce::File sharedRoot() const { return root.getChildFile("shared"); }
-    juce::File productFolder() const
-    {
-        return sharedRoot().getChildFile("Application Support/Mossbrink/Orvelund");
-    }
 
     void installArchive()
     {
-        const auto target = productFolder().getChildFile("appdata/Assets.mba");
+        const auto target = factoryRoot().getSiblingFile("appdata").getChildFile("Assets.mba");
         ASSERT_TRUE(target.getParentDirectory().createDirectory());
         ASSERT_TRUE(juce::File(ORVELUND_ASSET_ARCHIVE).copyFileTo(target));
-    }
-
-    void installFactoryLibrary()
-    {
-        ASSERT_TRUE(
-            juce::File(ORVELUND_FACTORY_PRESETS_DIR).copyDirectoryTo(productFolder().getChildFile("Factory Presets")));
     }
 
     void open(bool withArchive = true, bool withFactoryLibrary = true)
@@ -52,8 +37,7 @@ protected:
             installArchive();
         if (withFactoryLibrary)
             installFactoryLibrary();
-        processor = std::make_unique<OrvelundAudioProcessor>(
-            SupportFolders::fromRoots(root.getChildFile("user"), sharedRoot(), "Orvelund"));
+        processor = std::make_unique<OrvelundAudioProcessor>(folders());
         editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
     }
 
@@ -63,7 +47,6 @@ protected:
         processor->getParameters()[index]->setValueNotifyingHost(value);
     }
 
-    juce::File root;
     std::unique_ptr<OrvelundAudioProcessor> processor;
     std::unique_ptr<OrvelundAudioProcessorEditor> editor;
 };

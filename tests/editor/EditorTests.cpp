@@ -254,7 +254,8 @@ TEST_F(EditorTest, ADragChangesTheHostParameterWithGesturesAndShowsItsValue)
     EXPECT_EQ(popup->getParentComponent(), &editor->getContent());
     EXPECT_EQ(popup->getText(), editor->formatValue(delayFeedback, parameter(delayFeedback)));
     // Sized by the widest text the parameter shows, in the tooltip's default font, plus 11.
-    const float reference = std::ceil(juce::Font().getStringWidthFloat(editor->getWidestValueText(delayFeedback)));
+    const float reference =
+        std::ceil(juce::Font().getStringWidthFloat(editor->getWidestValueText(delayFeedback)));
     EXPECT_EQ(popup->getWidth(), (int)(reference + 6.0f + 5.0f));
     EXPECT_EQ(popup->getHeight(), 36);
     release(knob, {24, 4});
@@ -333,7 +334,8 @@ TEST_F(EditorTest, MetersRiseAtOnceAndFallOneDecibelPerTick)
     for (int tick = 1; tick <= 100; ++tick)
     {
         editor->timerCallback();
-        EXPECT_EQ(editor->getMeters().getLeft().getLevel(), std::max(-100.0f, -(float)tick)) << "tick " << tick;
+        EXPECT_EQ(editor->getMeters().getLeft().getLevel(), std::max(-100.0f, -(float)tick))
+            << "tick " << tick;
     }
 }
 
@@ -364,11 +366,11 @@ TEST_F(EditorTest, ValuePopupGapsFollowTheKindOfControl)
         float full, compact;
     };
     const Case cases[] = {
-        {&editor->carrierPad, -8.0f, -8.0f},      {&editor->modulatorPad, -8.0f, -8.0f},
-        {&editor->outputKnob, 8.0f, 8.0f},        {&editor->filterResonance, 8.0f, 8.0f},
-        {&editor->delayTempo, 8.0f, 8.0f},        {&editor->feedbackFader, -8.0f, 2.0f},
-        {&editor->wobbleDepth, -8.0f, 2.0f},      {&editor->modAttack, 2.0f, 2.0f},
-        {&editor->volumeVelocity, 2.0f, 2.0f},    {&editor->ratioButtons, 2.0f, 2.0f},
+        {&editor->carrierPad, -8.0f, -8.0f},   {&editor->modulatorPad, -8.0f, -8.0f},
+        {&editor->outputKnob, 8.0f, 8.0f},     {&editor->filterResonance, 8.0f, 8.0f},
+        {&editor->delayTempo, 8.0f, 8.0f},     {&editor->feedbackFader, -8.0f, 2.0f},
+        {&editor->wobbleDepth, -8.0f, 2.0f},   {&editor->modAttack, 2.0f, 2.0f},
+        {&editor->volumeVelocity, 2.0f, 2.0f}, {&editor->ratioButtons, 2.0f, 2.0f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(editor->getValuePopupGap(c.control), c.full);

@@ -36,7 +36,8 @@ TEST_F(SkinArchive, HoldsEveryEntryTheWindowAsksForAndEachDecodes)
         else
         {
             EXPECT_TRUE(path.endsWith(".ttf")) << path;
-            EXPECT_NE(archive.getFont(path.toRawUTF8()).getTypefaceName(), juce::Font().getTypefaceName()) << path;
+            EXPECT_NE(archive.getFont(path.toRawUTF8()).getTypefaceName(), juce::Font().getTypefaceName())
+                << path;
         }
     }
 }

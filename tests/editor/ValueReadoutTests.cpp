@@ -44,7 +44,9 @@ TEST(ValueReadouts, EachParameterReadsInItsOwnUnits)
         {highcutReso, 0.5f, "50%"},
         // The envelope shows all four of its values, whichever one moves.
         {adsrAttack, 0.5f, "A: 0.00s, D: 0.08s, S: 70%, R: 0.73s"},
-        {adsrRelease, 0.0f, "A: 2.45s, D: 2.45s, S: 100%, R: 2.45s",
+        {adsrRelease,
+         0.0f,
+         "A: 2.45s, D: 2.45s, S: 100%, R: 2.45s",
          {{adsrAttack, 1.0f}, {adsrDecay, 1.0f}, {adsrSustain, 1.0f}, {adsrRelease, 1.0f}}},
         {adsrSustain, 0.0f, "A: 0.00s, D: 0.08s, S: 0%, R: 0.73s", {{adsrSustain, 0.0f}}},
         // The pads: horizontal, then vertical.
