@@ -21,6 +21,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     # sanitizer builds and fuzzers (clang with its runtimes), and the LV2 metadata check
     clang libclang-rt-dev lilv-utils sordi lv2-dev
+    # the window tests: an X server of their own, window captures and pixel checks, the LV2 UI
+    # in jalv with a JACK server on its dummy backend
+    xvfb x11-apps x11-utils xdotool imagemagick python3 jalv jackd2
 )
 
 # The build fetches the skin's fonts with npm. Machines that already have node and npm (from
@@ -38,6 +41,8 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
+    # jackd2 asks whether to allow real-time priority; the window tests run JACK without it.
+    echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections
     $SUDO apt-get update
     $SUDO apt-get install -y "${missing[@]}"
 fi
