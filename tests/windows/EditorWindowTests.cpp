@@ -410,6 +410,18 @@ TEST_P(EditorWindows, OpenPaintAndCloseInARealWindowFiftyTimes)
                 content = Screen::contentShare(picture);
                 return content >= paintedContentShare;
             });
+        // For the report: whether an editor that stayed unpainted paints once its window is
+        // resized, which tells a missed first paint from one that never comes.
+        std::string afterResize;
+        if (!shown && tree.pluginWindowWhole(editorWidth, editorHeight))
+        {
+            editor->setSize(editorWidth, editorHeight + 1);
+            editor->setSize(editorWidth, editorHeight);
+            afterResize = turnLoopUntil([&] { return Screen::contentShare(screen.capture(area)) >= paintedContentShare; },
+                                        5.0)
+                              ? "; it painted when its window was then resized"
+                              : "; nor did it paint when its window was then resized";
+        }
         EXPECT_TRUE(shown) << "window " << tree.width << "x" << tree.height
                            << (tree.viewable ? " shown" : " not shown")
                            << (tree.pluginWindowFound
@@ -418,7 +430,8 @@ TEST_P(EditorWindows, OpenPaintAndCloseInARealWindowFiftyTimes)
                                          std::to_string(tree.pluginWindowVisible.getHeight())
                                    : ", no plug-in window of the editor's size inside")
                            << (resizedHost ? " after a resize" : "") << "; content colour on "
-                           << content * 100 << "% of it; the screen is in " << keepPicture(picture, trip);
+                           << content * 100 << "% of it; the screen is in " << keepPicture(picture, trip)
+                           << afterResize;
         EXPECT_EQ(tree.width, editorWidth);
         EXPECT_EQ(tree.height, editorHeight);
 
