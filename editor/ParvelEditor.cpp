@@ -99,12 +99,12 @@ void ParvelEditor::completeFrame()
 
     startTimer(timerIntervalMs);
     changeListenerCallback(nullptr);
+    setBounds(getX(), getY(), (int)fullWidth, (int)fullHeight);
     // The user may drag the window down to the compact layout or larger than the full one; the
     // editor itself never asks the host for another size. No corner grip: it would sit on the
-    // preset bar's arrow.
+    // preset bar's arrow. Set after the first size, which the limits then leave alone.
     setResizable(true, false);
     setResizeLimits((int)compactWidth, (int)compactHeight, maximumWindowSize, maximumWindowSize);
-    setBounds(getX(), getY(), (int)fullWidth, (int)fullHeight);
 }
 
 void ParvelEditor::setCompactLayout(bool shouldBeCompact)

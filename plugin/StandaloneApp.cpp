@@ -11,6 +11,7 @@ namespace
 {
 constexpr int settingsBarHeight = 30;
 constexpr int keyboardHeight = 64;
+constexpr int lowestShownKey = 36; // C2
 constexpr juce::uint32 frameColour = 0xff202020;
 
 // Settings bar, editor and keyboard, one above the other.
@@ -30,7 +31,8 @@ public:
             addAndMakeVisible(*editor);
 
         keyboardState.addListener(this);
-        keyboard.setKeyPressBaseOctave(4);
+        // Keys wide enough to play with the mouse; resized() shows them from C2.
+        keyboard.setKeyWidth(22.0f);
         keyboard.setWantsKeyboardFocus(true);
         addAndMakeVisible(keyboard);
 
@@ -52,6 +54,7 @@ public:
         auto area = getLocalBounds();
         settingsButton.setBounds(area.removeFromTop(settingsBarHeight).reduced(4).withWidth(180));
         keyboard.setBounds(area.removeFromBottom(keyboardHeight));
+        keyboard.setLowestVisibleKey(lowestShownKey);
         if (editor != nullptr)
             editor->setBounds(area);
     }

@@ -110,7 +110,8 @@ public:
             {
                 const auto pixel = XGetPixel(image, x, y);
                 pixels.setPixelColour(x, y,
-                                      juce::Colour(channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                                      juce::Colour(channel(pixel, image->red_mask),
+                                                   channel(pixel, image->green_mask),
                                                    channel(pixel, image->blue_mask)));
             }
         XDestroyImage(image);
@@ -189,8 +190,8 @@ private:
             if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
                 attributes.map_state != IsViewable)
                 continue;
-            const juce::Rectangle<int> bounds(origin.x + attributes.x, origin.y + attributes.y, attributes.width,
-                                              attributes.height);
+            const juce::Rectangle<int> bounds(origin.x + attributes.x, origin.y + attributes.y,
+                                              attributes.width, attributes.height);
             const auto visible = clip.getIntersection(bounds);
             if (attributes.width == pluginWidth && attributes.height == pluginHeight)
             {
@@ -329,12 +330,14 @@ protected:
     {
         std::ostringstream name;
         PrintTo(GetParam(), &name);
-        const auto file = juce::File(ORVELUND_WINDOW_CAPTURE_DIR)
-                              .getChildFile("unpainted-" + name.str() + "-" + std::to_string(trip + 1) + ".png");
+        const auto file =
+            juce::File(ORVELUND_WINDOW_CAPTURE_DIR)
+                .getChildFile("unpainted-" + name.str() + "-" + std::to_string(trip + 1) + ".png");
         file.getParentDirectory().createDirectory();
         file.deleteFile();
         juce::FileOutputStream stream(file);
-        if (!picture.isValid() || !stream.openedOk() || !juce::PNGImageFormat().writeImageToStream(picture, stream))
+        if (!picture.isValid() || !stream.openedOk() ||
+            !juce::PNGImageFormat().writeImageToStream(picture, stream))
             return "no picture";
         return file.getFullPathName().toStdString();
     }
@@ -417,10 +420,11 @@ TEST_P(EditorWindows, OpenPaintAndCloseInARealWindowFiftyTimes)
         {
             editor->setSize(editorWidth, editorHeight + 1);
             editor->setSize(editorWidth, editorHeight);
-            afterResize = turnLoopUntil([&] { return Screen::contentShare(screen.capture(area)) >= paintedContentShare; },
-                                        5.0)
-                              ? "; it painted when its window was then resized"
-                              : "; nor did it paint when its window was then resized";
+            afterResize =
+                turnLoopUntil(
+                    [&] { return Screen::contentShare(screen.capture(area)) >= paintedContentShare; }, 5.0)
+                    ? "; it painted when its window was then resized"
+                    : "; nor did it paint when its window was then resized";
         }
         EXPECT_TRUE(shown) << "window " << tree.width << "x" << tree.height
                            << (tree.viewable ? " shown" : " not shown")
