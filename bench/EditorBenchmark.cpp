@@ -58,8 +58,8 @@ void openToFirstPaint(benchmark::State& state)
     }
 }
 
-// One second of an open window: the timer's ticks, then the painting of the meters when they
-// changed (nothing else changes without the user or the host touching a parameter).
+// One second of an open window: the timer's ticks, then the painting of the meters when their
+// lit LEDs changed (nothing else changes without the user or the host touching a parameter).
 void openWindowSecond(benchmark::State& state)
 {
     const bool playing = state.range(0) != 0;
@@ -81,9 +81,11 @@ void openWindowSecond(benchmark::State& state)
                 processor->peakLeft = peak;
                 processor->peakRight = peak * 0.9f;
             }
-            const float before = meters.getLeft().getLevel();
+            const int litBefore[] = {meters.getLeft().getLitCount(), meters.getRight().getLitCount()};
             editor.timerCallback();
-            if (meters.getLeft().getLevel() != before || meters.getRight().getLevel() != before)
+            // What the meters marked for repainting: a ladder whose lit LEDs changed.
+            if (meters.getLeft().getLitCount() != litBefore[0] ||
+                meters.getRight().getLitCount() != litBefore[1])
             {
                 juce::Graphics g(target);
                 g.reduceClipRegion(target.getBounds());

@@ -30,7 +30,6 @@ const juce::Rectangle<float> feedbackArrowsArea{857.0f, 58.0f, 80.0f, 104.0f};
 // Value pop-up gaps: pads and the full layout's upright faders show it over the control.
 constexpr float padPopupGap = -8.0f;
 constexpr float knobPopupGap = 8.0f;
-constexpr float defaultPopupGap = 2.0f;
 // The delay tempo knob fades while the host's tempo rules.
 constexpr float lockedTempoAlpha = 0.6f;
 
@@ -48,7 +47,6 @@ juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
 OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcessor& owner,
                                                            const SharedDataFolder& sharedData)
     : ParvelEditor(owner, sharedData)
-    , orvelundProcessor(owner)
 {
     // 1. The skin.
     background.setFillColour(juce::Colour(contentColour));
@@ -299,10 +297,9 @@ void OrvelundAudioProcessorEditor::applyLayout(const EditorLayout::Layout& layou
     delayPlate.setLabelOffset({layout.delayPlateCaptionOffset.x, layout.delayPlateCaptionOffset.y});
     delayPlate.setBounds(toRectangle(layout.delayPlate));
     at(delayTempo, layout.delayTempo);
-    const auto& noteImage = delayLength.getStepOffImage(0);
+    const auto noteSize = displaySizeOf(delayLength.getStepOffImage(0)).toInt();
     delayLength.getParameterButton().setBounds((int)layout.delayLengthButton.x,
-                                               (int)layout.delayLengthButton.y, noteImage.getWidth() / 2,
-                                               noteImage.getHeight() / 2);
+                                               (int)layout.delayLengthButton.y, noteSize.x, noteSize.y);
     grid(delayLength.getContent(), layout.noteGrid);
     placePopup(delayLength);
     placeBox(delaySync, layout.delaySync);
@@ -363,9 +360,9 @@ float OrvelundAudioProcessorEditor::getValuePopupGap(MBParameterComponent* contr
     if (dynamic_cast<ParvelKnob*>(control) != nullptr)
         return knobPopupGap;
     const bool overTheFader = control == &feedbackFader || control == &wobbleSpeed || control == &wobbleDepth;
-    if (overTheFader && getWidth() > fullLayoutThreshold)
+    if (overTheFader && !isCompact())
         return padPopupGap;
-    return defaultPopupGap;
+    return ParvelEditor::getValuePopupGap(control);
 }
 
 bool OrvelundAudioProcessorEditor::shouldShowValuePopup(int index)
@@ -377,7 +374,7 @@ bool OrvelundAudioProcessorEditor::shouldShowValuePopup(int index)
 void OrvelundAudioProcessorEditor::paintBackground(juce::Graphics& g, float width, float height)
 {
     ParvelEditor::paintBackground(g, width, height);
-    if (getWidth() <= fullLayoutThreshold)
+    if (isCompact())
         return;
     g.setColour(juce::Colour(dividerColour));
     g.drawLine(dividerX, dividerTop, dividerX, dividerBottom);

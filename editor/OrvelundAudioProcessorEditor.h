@@ -26,7 +26,6 @@ public:
     void layoutCompact() override;
 
     // The controls, for the tests and the snapshot tool.
-    OrvelundAudioProcessor& orvelundProcessor;
     juce::Component carrierPage;
     ParvelXYPad carrierPad;
     ParvelADSR ampEnvelope;

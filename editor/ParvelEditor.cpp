@@ -65,16 +65,8 @@ ParvelEditor::~ParvelEditor()
 
 juce::String ParvelEditor::resolveAssetArchive(const SharedDataFolder& sharedData)
 {
-    auto file = sharedData.getProductFolder();
-    if (!file.isDirectory())
-        return {};
-    for (const auto& piece : juce::StringArray::fromTokens(assetArchivePath, "/", ""))
-    {
-        file = file.getChildFile(piece);
-        if (!file.exists())
-            return {};
-    }
-    return file.getFullPathName();
+    const auto file = sharedData.getAssetArchiveFile();
+    return file.exists() ? file.getFullPathName() : juce::String();
 }
 
 void ParvelEditor::addTab(juce::Component* page, const juce::String& imageBase)
@@ -184,7 +176,8 @@ void ParvelEditor::setPresetData(const void* data, int size)
 
 void ParvelEditor::refreshControls()
 {
-    syncParameterComponents(*this);
+    // Every bound control lives in the content; the open browser holds none.
+    syncParameterComponents(content);
 }
 
 void ParvelEditor::changeListenerCallback(juce::ChangeBroadcaster*)
@@ -201,15 +194,7 @@ void ParvelEditor::updateMeters()
                            processor.peakRight.exchange(0.0f, std::memory_order_relaxed)};
     MBMeters* ladders[] = {&meters.getLeft(), &meters.getRight()};
     for (size_t i = 0; i < 2; ++i)
-    {
-        const float level = MBMeters::followPeak(ladders[i]->getLevel(), peaks[i]);
-        // A silent meter stays still: an idle window repaints nothing.
-        if (level != ladders[i]->getLevel())
-        {
-            ladders[i]->setLevel(level);
-            ladders[i]->repaint();
-        }
-    }
+        ladders[i]->setLevel(MBMeters::followPeak(ladders[i]->getLevel(), peaks[i]));
 }
 
 void ParvelEditor::timerCallback()
@@ -223,10 +208,7 @@ void ParvelEditor::timerCallback()
 void ParvelEditor::parameterChanged(MBParameterComponent*, int index, float value)
 {
     if (auto* parameter = parameterAt(index))
-    {
-        parameter->setValue(value);
-        parameter->sendValueChangedMessageToListeners(value);
-    }
+        parameter->setValueNotifyingHost(value);
     if (valuePopup != nullptr)
     {
         valuePopup->setText(getValueText(index));
@@ -275,10 +257,9 @@ float ParvelEditor::getValue(int index)
 //==============================================================================
 void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
 {
-    if (titleImage.isValid() && showTitle && getWidth() > fullLayoutThreshold)
+    if (titleImage.isValid() && showTitle && !compact)
     {
-        const float w = (float)titleImage.getWidth() / 2.0f;
-        const float h = (float)titleImage.getHeight() / 2.0f;
+        const auto [w, h] = displaySizeOf(titleImage);
         juce::Point<float> at;
         switch (titleAnchor)
         {
@@ -298,8 +279,7 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
     }
     if (layoutChosen && presetCornerImage.isValid())
     {
-        const float w = (float)presetCornerImage.getWidth() / 2.0f;
-        const float h = (float)presetCornerImage.getHeight() / 2.0f;
+        const auto [w, h] = displaySizeOf(presetCornerImage);
         g.drawImage(presetCornerImage, {width - w, compact ? 0.0f : height - h, w, h});
     }
     g.setFont(versionFont);
@@ -318,15 +298,8 @@ juce::Point<float> ParvelEditor::contentOrigin() const
 void ParvelEditor::paint(juce::Graphics& g)
 {
     g.fillAll(getBackgroundColour());
-    const auto rendered = background.getRenderedImage();
-    if (rendered.isValid() && rendered.getWidth() > 0 && rendered.getHeight() > 0)
-    {
-        const auto origin = contentOrigin();
-        g.drawImageTransformed(rendered,
-                               juce::AffineTransform::scale(designSize.x / (float)rendered.getWidth(),
-                                                            designSize.y / (float)rendered.getHeight())
-                                   .translated(origin.x, origin.y));
-    }
+    background.paintRendered(
+        g, juce::Rectangle<float>(designSize.x, designSize.y).withPosition(contentOrigin()));
 }
 
 void ParvelEditor::resized()

@@ -33,7 +33,6 @@ public:
     static constexpr juce::uint32 windowColour = 0xff202020;
     static constexpr int timerIntervalMs = 16;
     static constexpr float versionFontHeight = 12.0f;
-    static constexpr const char* assetArchivePath = "appdata/Assets.mba";
 
     // The product's shared data folder holds the asset archive; tests hand in a folder of their own.
     ParvelEditor(ParvelAudioProcessor& processor, const SharedDataFolder& sharedData);
@@ -84,8 +83,6 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    // The full layout's content is this size; the compact one's smaller.
-    juce::Point<float> getDesignSize() const { return designSize; }
     bool isCompact() const { return compact; }
     ContentComponent& getContent() { return content; }
     ParvelTabs& getTabs() { return tabs; }
@@ -93,7 +90,6 @@ public:
     ParvelTooltip* getValuePopup() { return valuePopup.get(); }
     PresetManagerController* getPresetManager() { return presetManager.get(); }
     AssetArchive& getAssets() { return assets; }
-    const MBBackground& getBackground() const { return background; }
 
 protected:
     // Registers a page with its tab images (imageBase + "_active.png", "_default.png",

@@ -18,13 +18,13 @@ bool ParvelTabs::addTab(juce::Component* page, const juce::Image& active, const 
     button->setId(count);
     button->setDelegate(this);
     button->setImages(active, normal, mouseDown);
-    button->repaint();
     addAndMakeVisible(*button);
 
     auto& tab = tabs[(size_t)count];
     tab.page = page;
-    tab.width = active.isValid() ? (float)active.getWidth() / 2.0f : 0.0f;
-    tab.height = active.isValid() ? (float)active.getHeight() / 2.0f : 0.0f;
+    const auto size = displaySizeOf(active);
+    tab.width = size.x;
+    tab.height = size.y;
     tab.button = std::move(button);
     ++count;
     return true;
@@ -33,16 +33,7 @@ bool ParvelTabs::addTab(juce::Component* page, const juce::Image& active, const 
 void ParvelTabs::selectInitialTab()
 {
     if (count > 0)
-    {
-        selected = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            auto& tab = tabs[(size_t)i];
-            tab.page->setVisible(tab.button->getId() == 0);
-            tab.button->setSelected(tab.button->getId() == 0);
-            tab.button->repaint();
-        }
-    }
+        select(0);
     container.addAndMakeVisible(this);
 }
 
@@ -64,12 +55,10 @@ void ParvelTabs::radioButtonClicked(int index)
     if (index < 0 || index >= count)
         return;
     select(index);
-    // The newly shown page's controls are placed and its decoration rendered by the editor.
+    // The newly shown page's controls are placed and its decoration rendered by the editor, which
+    // then repaints.
     if (auto* editor = container.getParentComponent())
-    {
         editor->resized();
-        editor->repaint();
-    }
 }
 
 int ParvelTabs::layoutButtons()

@@ -160,12 +160,6 @@ void OrvelundAudioProcessor::updateHostTempo()
     channel->setHostTempo(juce::jlimit(60.0, 240.0, tempo));
 }
 
-void OrvelundAudioProcessor::raisePeak(std::atomic<float>& peak, float level)
-{
-    if (level > peak.load(std::memory_order_relaxed))
-        peak.store(level, std::memory_order_relaxed);
-}
-
 void OrvelundAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -203,16 +197,7 @@ void OrvelundAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
             hostRight[k] = right[2 * k];
     }
 
-    if (hostChannels == 2)
-    {
-        raisePeak(peakLeft, buffer.getMagnitude(0, 0, numSamples));
-        raisePeak(peakRight, buffer.getMagnitude(1, 0, numSamples));
-    }
-    else
-    {
-        raisePeak(peakLeft, buffer.getMagnitude(0, 0, numSamples));
-        peakRight.store(peakLeft.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    }
+    recordOutputPeaks(buffer, numSamples);
 }
 
 bool OrvelundAudioProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
@@ -336,20 +321,7 @@ void OrvelundAudioProcessor::readState(const void* data, int sizeInBytes, bool f
     ParameterBlock::readValues(bytes, size, getParameters());
     if (!forPreset && size > ParameterBlock::valuesSize)
         readIdentityTrailer(bytes, size);
-    if (!forPreset)
-        announceParametersToLv2Host();
     sendChangeMessage();
-}
-
-void OrvelundAudioProcessor::announceParametersToLv2Host()
-{
-    // JUCE's LV2 wrapper tells the host a parameter's value only when the parameter reports a
-    // change, and some hosts (Ardour) show a parameter they were never told about as 0. So when
-    // the plug-in starts and after its state is restored, every value is reported once.
-    if (wrapperType != wrapperType_LV2)
-        return;
-    for (auto* parameter : getParameters())
-        parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }
 
 void OrvelundAudioProcessor::readIdentityTrailer(const uint8_t* data, int sizeInBytes)

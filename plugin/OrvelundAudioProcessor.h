@@ -72,9 +72,7 @@ private:
     void handOverParameters(int numSamples);
     void handleMidi(const juce::MidiBuffer& midi, int numSamples);
     void updateHostTempo();
-    static void raisePeak(std::atomic<float>& peak, float level);
     void chooseInitialPreset();
-    void announceParametersToLv2Host();
     void readIdentityTrailer(const uint8_t* data, int sizeInBytes);
 
     EditorFactory editorFactory;

@@ -13,6 +13,7 @@ constexpr int settingsBarHeight = 30;
 constexpr int keyboardHeight = 64;
 constexpr int lowestShownKey = 36; // C2
 constexpr juce::uint32 frameColour = 0xff202020;
+constexpr int maximumWindowSize = 8192;
 
 // Settings bar, editor and keyboard, one above the other.
 class PlayerComponent : public juce::Component, private juce::MidiKeyboardState::Listener
@@ -20,6 +21,7 @@ class PlayerComponent : public juce::Component, private juce::MidiKeyboardState:
 public:
     explicit PlayerComponent(juce::StandalonePluginHolder& pluginHolder)
         : holder(pluginHolder)
+        , synth(dynamic_cast<ParvelAudioProcessor*>(pluginHolder.processor.get()))
         , keyboard(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
     {
         settingsButton.onClick = [this] { holder.showAudioSettingsDialog(); };
@@ -37,7 +39,7 @@ public:
         addAndMakeVisible(keyboard);
 
         const auto editorSize = editor != nullptr ? editor->getBounds() : juce::Rectangle<int>(1024, 335);
-        setSize(editorSize.getWidth(), settingsBarHeight + editorSize.getHeight() + keyboardHeight);
+        setSize(editorSize.getWidth(), heightAround(editorSize.getHeight()));
     }
 
     ~PlayerComponent() override
@@ -61,23 +63,32 @@ public:
 
     void focusKeyboard() { keyboard.grabKeyboardFocus(); }
 
-    // The smallest size that still shows the compact window whole.
-    static int minimumHeight(int editorHeight) { return settingsBarHeight + editorHeight + keyboardHeight; }
+    // The smallest size that still shows the editor whole, by the editor's own limits.
+    juce::Point<int> getMinimumSize()
+    {
+        auto* limits = editor != nullptr ? editor->getConstrainer() : nullptr;
+        if (limits == nullptr)
+            return {getWidth(), getHeight()};
+        return {limits->getMinimumWidth(), heightAround(limits->getMinimumHeight())};
+    }
 
 private:
+    static int heightAround(int editorHeight) { return settingsBarHeight + editorHeight + keyboardHeight; }
+
     void handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity) override
     {
-        if (auto* processor = dynamic_cast<ParvelAudioProcessor*>(holder.processor.get()))
-            processor->queueNoteOn(note, velocity);
+        if (synth != nullptr)
+            synth->queueNoteOn(note, velocity);
     }
 
     void handleNoteOff(juce::MidiKeyboardState*, int, int note, float velocity) override
     {
-        if (auto* processor = dynamic_cast<ParvelAudioProcessor*>(holder.processor.get()))
-            processor->queueNoteOff(note, velocity);
+        if (synth != nullptr)
+            synth->queueNoteOff(note, velocity);
     }
 
     juce::StandalonePluginHolder& holder;
+    ParvelAudioProcessor* synth;
     juce::TextButton settingsButton{"Audio/MIDI Settings..."};
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiKeyboardState keyboardState;
@@ -95,7 +106,8 @@ public:
         auto* player = new PlayerComponent(*holder);
         setContentOwned(player, true);
         setResizable(true, false);
-        setResizeLimits(570, PlayerComponent::minimumHeight(177), 8192, 8192);
+        const auto minimum = player->getMinimumSize();
+        setResizeLimits(minimum.x, minimum.y, maximumWindowSize, maximumWindowSize);
         centreWithSize(getWidth(), getHeight());
         setVisible(true);
         player->focusKeyboard();

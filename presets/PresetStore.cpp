@@ -149,8 +149,6 @@ bool PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& 
         !categories[(size_t)categoryIndex].isUser || !isValidPresetName(name))
         return false;
 
-    const auto file = PresetFileFormat::encodePresetFile(data);
-
     bool blocked = false;
     auto folder = folders.userFolder;
     for (const auto& piece : juce::StringArray::fromTokens(userFolderName, "/", ""))
@@ -166,8 +164,7 @@ bool PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& 
             folder.createDirectory();
     }
 
-    const bool written = !blocked && writeFileSafely(folder.getChildFile(name + "." + extension),
-                                                     file.getData(), file.getSize());
+    const bool written = !blocked && writePresetFile(folder.getChildFile(name + "." + extension), data);
 
     scanCategory(categoryIndex);
 
@@ -195,8 +192,11 @@ bool PresetStore::isValidPresetName(const juce::String& name) const
     return (name + "." + extension).getNumBytesAsUTF8() <= 255;
 }
 
-bool PresetStore::writeFileSafely(const juce::File& target, const void* data, size_t size)
+bool PresetStore::writePresetFile(const juce::File& target, const juce::MemoryBlock& payload)
 {
+    const auto file = PresetFileFormat::encodePresetFile(payload);
+    const auto* data = file.getData();
+    const auto size = file.getSize();
     if (target.isDirectory())
         return false;
     // A short name of its own, hidden and without the preset extension, so that a left-over never

@@ -57,9 +57,10 @@ public:
     // Whether a user preset can be saved under this name: one file name in the user folder, not
     // a path, and not too long for the file system.
     bool isValidPresetName(const juce::String& name) const;
-    // Writes the bytes to a temporary file beside the target and renames it over the target only
-    // once every byte is on disk, so a failed write leaves an existing file as it was.
-    static bool writeFileSafely(const juce::File& target, const void* data, size_t size);
+    // Writes a preset file (header + payload) to a temporary file beside the target and renames it
+    // over the target only once every byte is on disk, so a failed write leaves an existing file
+    // as it was. True when the file was written whole.
+    static bool writePresetFile(const juce::File& target, const juce::MemoryBlock& payload);
     bool selectPreset(int categoryIndex, int presetIndex);
 
     int getNumCategories() const { return (int)categories.size(); }

@@ -140,10 +140,12 @@ juce::Font AssetArchive::getFont(const char* path)
 {
     int size = 0;
     const auto* bytes = getData(path, size);
-    if (bytes == nullptr || size == 0 || !isReadableFont(bytes, size))
+    if (bytes == nullptr || size == 0)
         return {};
 
-    auto typeface = juce::Typeface::createSystemTypefaceFor(bytes, (size_t)size);
+    auto& typeface = typefaces[juce::String::fromUTF8(path)];
+    if (typeface == nullptr && isReadableFont(bytes, size))
+        typeface = juce::Typeface::createSystemTypefaceFor(bytes, (size_t)size);
     if (typeface == nullptr || typeface->getName().isEmpty())
         return {};
     return juce::Font(typeface);

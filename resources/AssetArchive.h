@@ -27,7 +27,8 @@ public:
     void release(const char* path);
 
     // A font whose typeface is made from the entry's bytes, or the default font when the entry is
-    // missing or is not a font. The bytes stay cached, so asking again does not touch the file.
+    // missing or is not a font. The bytes and the typeface stay cached, so asking again touches
+    // neither the file nor the font parser: every caption of a window shares its typeface.
     juce::Font getFont(const char* path);
 
     // Fetches, decodes and releases at once: no image bytes stay cached. Null when the entry is
@@ -54,5 +55,6 @@ private:
     size_t indexLength = 0;
     std::uint32_t entryCount = 0;
     std::unordered_map<juce::String, AssetEntry> cache;
+    std::unordered_map<juce::String, juce::Typeface::Ptr> typefaces;
     std::set<juce::String> requestedPaths;
 };

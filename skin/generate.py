@@ -730,34 +730,29 @@ def brighter(c):
     return mix(c, '#ffffff', 0.25)
 
 
-browser['dialog_delete_normal'] = word_button(48, 'Delete', GREEN_DIALOG, 153)
-browser['dialog_delete_pressed'] = word_button(48, 'Delete', GREEN_DIALOG, 52)
-browser['dialog_cancel_normal'] = word_button(48, 'Cancel', RED_DIALOG, 153)
-browser['dialog_cancel_pressed'] = word_button(48, 'Cancel', RED_DIALOG, 52)
-browser['dialog_save_normal'] = word_button(56, 'Save', GREEN_DIALOG, 153)
-browser['dialog_save_pressed'] = word_button(56, 'Save', GREEN_DIALOG, 52)
+# The shade of a word button's face in each state: the dialogue's buttons are brighter than the
+# row's, which sit on the lighter panel.
+DIALOG_SHADES = {'normal': 153, 'pressed': 52}
+ROW_SHADES = {'normal': 89, 'pressed': 51}
+
+for name, width, word, colour in (('delete', 48, 'Delete', GREEN_DIALOG),
+                                  ('cancel', 48, 'Cancel', RED_DIALOG),
+                                  ('save', 56, 'Save', GREEN_DIALOG),
+                                  ('overwrite', 56, 'Overwrite', YELLOW)):
+    for state, shade in DIALOG_SHADES.items():
+        browser['dialog_%s_%s' % (name, state)] = word_button(width, word, colour, shade)
 browser['dialog_save_disabled'] = word_button(56, 'Save', GREY_DIALOG, 88,
                                               ink=BROWSER_DISABLED_WORD)
-browser['dialog_overwrite_normal'] = word_button(56, 'Overwrite', YELLOW, 153)
-browser['dialog_overwrite_pressed'] = word_button(56, 'Overwrite', YELLOW, 52)
-browser['row_save_as_normal'] = word_button(72, 'Save as...', GREEN_ROW, 89, icon=icon_plus,
-                                            icon_colour=brighter(GREEN_ROW))
-browser['row_save_as_pressed'] = word_button(72, 'Save as...', GREEN_ROW, 51, icon=icon_plus,
-                                             icon_colour=brighter(GREEN_ROW))
-browser['row_save_normal'] = word_button(53, 'Save', GREEN_ROW, 89, icon=icon_check,
-                                         icon_colour=brighter(GREEN_ROW))
-browser['row_save_pressed'] = word_button(53, 'Save', GREEN_ROW, 51, icon=icon_check,
-                                          icon_colour=brighter(GREEN_ROW))
+
+for name, width, word, colour, icon in (('save_as', 72, 'Save as...', GREEN_ROW, icon_plus),
+                                        ('save', 53, 'Save', GREEN_ROW, icon_check),
+                                        ('load', 60, 'Load...', BLUE_ROW, icon_import),
+                                        ('export', 68, 'Export...', RED_ROW, icon_export)):
+    for state, shade in ROW_SHADES.items():
+        browser['row_%s_%s' % (name, state)] = word_button(width, word, colour, shade, icon=icon,
+                                                           icon_colour=brighter(colour))
 browser['row_save_disabled'] = word_button(53, 'Save', GREY_ROW, 89, ink=BROWSER_DISABLED_WORD,
                                            icon=icon_check, icon_colour='#9a9a9a')
-browser['row_load_normal'] = word_button(60, 'Load...', BLUE_ROW, 89, icon=icon_import,
-                                         icon_colour=brighter(BLUE_ROW))
-browser['row_load_pressed'] = word_button(60, 'Load...', BLUE_ROW, 51, icon=icon_import,
-                                          icon_colour=brighter(BLUE_ROW))
-browser['row_export_normal'] = word_button(68, 'Export...', RED_ROW, 89, icon=icon_export,
-                                           icon_colour=brighter(RED_ROW))
-browser['row_export_pressed'] = word_button(68, 'Export...', RED_ROW, 51, icon=icon_export,
-                                            icon_colour=brighter(RED_ROW))
 
 
 def trash(colour):

@@ -155,11 +155,6 @@ MBCheckbox::MBCheckbox()
     addAndMakeVisible(switchButton);
 }
 
-void MBCheckbox::setValue(float newValue)
-{
-    setValueInternal(true, newValue);
-}
-
 void MBCheckbox::setValueInternal(bool shouldRepaint, float newValue)
 {
     const float v = sanitisedValue(newValue);
@@ -197,14 +192,12 @@ void MBCheckbox::resized()
 
 void MBCheckbox::mouseEnter(const juce::MouseEvent&)
 {
-    if (delegate != nullptr)
-        delegate->mouseEntered(this, parameterIndex);
+    reportHover(true);
 }
 
 void MBCheckbox::mouseExit(const juce::MouseEvent&)
 {
-    if (delegate != nullptr)
-        delegate->mouseExited(this, parameterIndex);
+    reportHover(false);
 }
 
 //==============================================================================

@@ -101,7 +101,6 @@ public:
 
     MBCheckbox();
 
-    void setValue(float newValue) override;
     void setValueInternal(bool shouldRepaint, float newValue) override;
 
     void switchChanged(MBSwitchButton* button, bool state) override;
@@ -109,8 +108,7 @@ public:
     void switchExited(MBSwitchButton* button) override;
 
     MBSwitchButton& getSwitch() { return switchButton; }
-    void setCaptionPosition(int position) { captionPosition = position; }
-    int getCaptionPosition() const { return captionPosition; }
+    int getCaptionPosition() const { return getLabelPosition(); }
 
     void resized() override;
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -118,7 +116,6 @@ public:
 
 private:
     MBSwitchButton switchButton;
-    int captionPosition = LabelStyle::below;
 };
 
 class ParvelCheckbox : public MBCheckbox

@@ -1,71 +1,66 @@
 #include "ContinuousControl.h"
 
-void ContinuousControl::enter(MBParameterComponent& control)
+// Neither knobs nor faders draw a hover state: entering and leaving are only reported.
+void ContinuousControl::mouseEnter(const juce::MouseEvent&)
 {
-    if (auto* delegate = control.getDelegate())
-        delegate->mouseEntered(&control, control.getParameterIndex());
-    control.repaint();
+    reportHover(true);
 }
 
-void ContinuousControl::exit(MBParameterComponent& control)
+void ContinuousControl::mouseExit(const juce::MouseEvent&)
 {
-    if (auto* delegate = control.getDelegate())
-        delegate->mouseExited(&control, control.getParameterIndex());
-    control.repaint();
+    reportHover(false);
 }
 
-void ContinuousControl::press(MBParameterComponent& control, const juce::MouseEvent& e)
+void ContinuousControl::mouseDown(const juce::MouseEvent& e)
 {
-    if (!acceptsPointer(control))
+    if (!acceptsPointer())
         return;
     lastPosition = e.getPosition();
-    if (auto* delegate = control.getDelegate())
+    if (delegate != nullptr)
     {
-        delegate->beginGesture(&control, control.getParameterIndex());
+        delegate->beginGesture(this, getParameterIndex());
         gestureOpen = true;
     }
 }
 
-void ContinuousControl::release(MBParameterComponent& control)
+void ContinuousControl::mouseUp(const juce::MouseEvent&)
 {
     if (!gestureOpen)
         return;
     gestureOpen = false;
-    if (auto* delegate = control.getDelegate())
-        delegate->endGesture(&control, control.getParameterIndex());
+    if (delegate != nullptr)
+        delegate->endGesture(this, getParameterIndex());
 }
 
-void ContinuousControl::doubleClick(MBParameterComponent& control)
+void ContinuousControl::mouseDoubleClick(const juce::MouseEvent&)
 {
-    auto* delegate = control.getDelegate();
-    if (!acceptsPointer(control) || delegate == nullptr)
+    if (!acceptsPointer() || delegate == nullptr)
         return;
-    const int index = control.getParameterIndex();
-    control.setValueInternal(false, delegate->getDefaultValue(index));
+    const int index = getParameterIndex();
+    setValueInternal(false, delegate->getDefaultValue(index));
     // A double-click arrives between the second press and its release: the reset then belongs to
     // the gesture that press opened, rather than nesting a second one inside it.
     const bool ownGesture = !gestureOpen;
     if (ownGesture)
-        delegate->beginGesture(&control, index);
-    delegate->parameterChanged(&control, index, control.getValue());
+        delegate->beginGesture(this, index);
+    delegate->parameterChanged(this, index, getValue());
     if (ownGesture)
-        delegate->endGesture(&control, index);
-    control.repaint();
+        delegate->endGesture(this, index);
+    repaint();
 }
 
-void ContinuousControl::wheel(MBParameterComponent& control, const juce::MouseEvent& e,
-                              const juce::MouseWheelDetails& details)
+void ContinuousControl::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (!acceptsPointer(control))
+    if (!acceptsPointer())
         return;
     const double step = isFine(e) ? fineWheelStep : wheelStep;
-    applyDraggedValue(control, (double)control.getValue() + (double)details.deltaY * step);
+    applyDraggedValue((double)getValue() + (double)wheel.deltaY * step);
 }
 
-void ContinuousControl::applyDraggedValue(MBParameterComponent& control, double newValue)
+void ContinuousControl::applyDraggedValue(double newValue)
 {
-    control.setValueInternal(false, sanitisedValue(newValue));
-    if (auto* delegate = control.getDelegate())
-        delegate->parameterChanged(&control, control.getParameterIndex(), control.getValue());
-    control.repaint();
+    setValueInternal(false, sanitisedValue(newValue));
+    if (delegate != nullptr)
+        delegate->parameterChanged(this, getParameterIndex(), getValue());
+    repaint();
 }

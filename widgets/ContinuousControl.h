@@ -2,9 +2,9 @@
 
 #include "WidgetBase.h"
 
-// The pointer handling that knobs and faders share: enter and exit reports, the press-release
-// gesture, double-click reset and wheel steps. The control supplies only its drag step.
-class ContinuousControl
+// What knobs and faders share: the enter and exit reports, the press-release gesture, double-click
+// reset and wheel steps. A control adds its drawing and its drag step.
+class ContinuousControl : public MBParameterComponent, public MBBackgroundElement
 {
 public:
     // Wheel change per unit of wheel delta, coarse and with the fine-adjustment modifier.
@@ -17,19 +17,20 @@ public:
 
     static bool isFine(const juce::MouseEvent& e) { return e.mods.isAltDown(); }
 
-    void enter(MBParameterComponent& control);
-    void exit(MBParameterComponent& control);
-    void press(MBParameterComponent& control, const juce::MouseEvent& e);
-    void release(MBParameterComponent& control);
-    void doubleClick(MBParameterComponent& control);
-    void wheel(MBParameterComponent& control, const juce::MouseEvent& e,
-               const juce::MouseWheelDetails& wheel);
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+protected:
     // False while the control or an ancestor is disabled.
-    static bool acceptsPointer(const MBParameterComponent& control) { return control.isEnabled(); }
+    bool acceptsPointer() const { return isEnabled(); }
     // Stores a dragged or wheeled value, kept to 0..1, reports it and repaints.
-    static void applyDraggedValue(MBParameterComponent& control, double newValue);
+    void applyDraggedValue(double newValue);
 
+    // Where the pointer was at the press or at the last drag step.
     juce::Point<int> lastPosition;
 
 private:

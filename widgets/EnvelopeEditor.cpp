@@ -132,20 +132,11 @@ void ParvelADSR::paint(juce::Graphics& g)
     }
 }
 
-void ParvelADSR::drawDecoration(juce::Graphics& g, juce::Rectangle<float> area)
-{
-    plate.drawPlate(g, area);
-}
-
 void ParvelADSR::drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> bounds,
                                       juce::Point<float> origin)
 {
-    drawDecoration(g, bounds.withPosition(origin));
-}
-
-void ParvelADSR::resized()
-{
-    plate.setBounds(getLocalBounds());
+    // The plate is not a child: it is drawn only here, at the envelope's place in the canvas.
+    plate.drawPlate(g, bounds.withPosition(origin));
 }
 
 int ParvelADSR::horizontalParameter() const

@@ -55,7 +55,6 @@ public:
     bool syncFromDelegate(bool notify) override;
 
     // The plate: the envelope's decoration, in canvas units.
-    virtual void drawDecoration(juce::Graphics& g, juce::Rectangle<float> area);
     void drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> bounds,
                               juce::Point<float> origin) override;
 
@@ -71,7 +70,6 @@ public:
     Geometry getGeometry(const Values& values) const;
 
     void paint(juce::Graphics& g) override;
-    void resized() override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;

@@ -21,19 +21,6 @@ constexpr float extraSmallDotInset = 2.0f;
 } // namespace
 
 //==============================================================================
-void MBImageKnob::setValueInternal(bool shouldRepaint, float newValue)
-{
-    const float previous = value;
-    value = sanitisedValue(newValue);
-    if (shouldRepaint && value != previous)
-        repaint();
-}
-
-void MBImageKnob::setParameterValue(int, float newValue)
-{
-    setValueInternal(true, newValue);
-}
-
 float MBImageKnob::valueToAngle(float v) const
 {
     return rotationHalfRange * (2.0f * v - 1.0f);
@@ -78,47 +65,17 @@ void MBImageKnob::paint(juce::Graphics& g)
         paintWithoutImage(g, juce::MathConstants<float>::pi - angle);
 }
 
-void MBImageKnob::mouseEnter(const juce::MouseEvent&)
-{
-    pointer.enter(*this);
-}
-
-void MBImageKnob::mouseExit(const juce::MouseEvent&)
-{
-    pointer.exit(*this);
-}
-
-void MBImageKnob::mouseDown(const juce::MouseEvent& e)
-{
-    pointer.press(*this, e);
-}
-
 void MBImageKnob::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!ContinuousControl::acceptsPointer(*this))
+    if (!acceptsPointer())
         return;
     // Vertical motion only: moving up raises the value.
-    float d = (float)(e.getPosition().y - pointer.lastPosition.y) * dragSensitivity;
-    pointer.lastPosition = e.getPosition();
-    if (ContinuousControl::isFine(e))
-        d *= ContinuousControl::fineDragFactor;
-    const float extent = juce::jmax((float)getHeight(), ContinuousControl::minimumDragExtent);
-    ContinuousControl::applyDraggedValue(*this, (double)(getValue() - d / extent));
-}
-
-void MBImageKnob::mouseUp(const juce::MouseEvent&)
-{
-    pointer.release(*this);
-}
-
-void MBImageKnob::mouseDoubleClick(const juce::MouseEvent&)
-{
-    pointer.doubleClick(*this);
-}
-
-void MBImageKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    pointer.wheel(*this, e, wheel);
+    float d = (float)(e.getPosition().y - lastPosition.y) * dragSensitivity;
+    lastPosition = e.getPosition();
+    if (isFine(e))
+        d *= fineDragFactor;
+    const float extent = juce::jmax((float)getHeight(), minimumDragExtent);
+    applyDraggedValue((double)(getValue() - d / extent));
 }
 
 //==============================================================================

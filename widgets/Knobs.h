@@ -8,7 +8,7 @@
 
 // A rotary control: its front bitmap turns through 270 degrees with the value; its scale or
 // shadow and its caption are decoration.
-class MBImageKnob : public MBParameterComponent, public MBBackgroundElement
+class MBImageKnob : public ContinuousControl
 {
 public:
     struct RotationSettings
@@ -20,9 +20,6 @@ public:
     // Three quarters of pi each side of twelve o'clock.
     static constexpr float defaultRotationHalfRange = 2.3561945f;
     static constexpr float defaultDragSensitivity = 0.45f;
-
-    void setValueInternal(bool shouldRepaint, float newValue) override;
-    void setParameterValue(int index, float newValue) override;
 
     // Clockwise from twelve o'clock: -halfRange at 0, 0 at 0.5, +halfRange at 1.
     virtual float valueToAngle(float v) const;
@@ -37,19 +34,12 @@ public:
     bool isLabelShown() const { return labelShown; }
 
     void paint(juce::Graphics& g) override;
-    void mouseEnter(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
-    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 protected:
     void paintFrontImage(juce::Graphics& g, float angle);
 
     juce::Image frontImage;
-    ContinuousControl pointer;
     float rotationHalfRange = defaultRotationHalfRange;
     float dragSensitivity = defaultDragSensitivity;
     juce::Point<float> halfFrontSize;

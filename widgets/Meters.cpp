@@ -58,6 +58,22 @@ float MBMeters::followPeak(float previousLevel, float peak)
     return juce::jmax(reading, previousLevel - fallPerUpdate);
 }
 
+int MBMeters::litCountAt(float atLevel) const
+{
+    int lit = 0;
+    for (int i = 0; i < ledCount; ++i)
+        lit += ledColourAt(i, ledCount, atLevel) != off ? 1 : 0;
+    return lit;
+}
+
+void MBMeters::setLevel(float newLevel)
+{
+    const bool changesPicture = litCountAt(newLevel) != litCountAt(level);
+    level = newLevel;
+    if (changesPicture)
+        repaint();
+}
+
 juce::Point<float> MBMeters::getLedPosition(int index) const
 {
     const float extent = (float)(horizontal ? getWidth() : getHeight());

@@ -48,8 +48,11 @@ public:
     void setHorizontal(bool isHorizontal) { horizontal = isHorizontal; }
     void setLedCount(int count) { ledCount = count; }
     int getLedCount() const { return ledCount; }
-    void setLevel(float newLevel) { level = newLevel; }
+    // Repaints only when an LED lights or goes out: a falling level mostly changes nothing visible.
+    void setLevel(float newLevel);
     float getLevel() const { return level; }
+    // How many LEDs are lit; the picture depends on nothing else.
+    int getLitCount() const { return litCountAt(level); }
 
     // Top-left corner of LED index.
     juce::Point<float> getLedPosition(int index) const;
@@ -57,6 +60,8 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
+    int litCountAt(float atLevel) const;
+
     std::array<juce::Image, 4> images;
     float ledSize = 0.0f;
     bool horizontal = false;

@@ -32,12 +32,6 @@ void MBPopupView::clearFrame()
     framed = false;
 }
 
-void MBPopupView::setCornerSize(float width, float height)
-{
-    frame.cornerWidth = width;
-    frame.cornerHeight = height;
-}
-
 void MBPopupView::show()
 {
     if (host == nullptr)

@@ -63,7 +63,6 @@ public:
     bool hasFrame() const { return framed; }
     void setFillColour(juce::Colour colour) { fillColour = colour; }
     juce::Colour getFillColour() const { return fillColour; }
-    void setCornerSize(float width, float height);
     void setUseBackdrop(bool use) { useBackdrop = use; }
     bool isOpen() const { return getParentComponent() != nullptr; }
     MBPlateView& getBackdrop() { return backdrop; }

@@ -205,7 +205,6 @@ bool MBRadioButtons::addButton(const juce::Image& on, const juce::Image& off, co
     button.resetState();
     button.setImages(on, off, mouseDown);
     button.setBackgroundImageAndLabel({}, caption, captionStyle);
-    button.repaint();
     addAndMakeVisible(button);
     count = i + 1;
 
@@ -235,18 +234,15 @@ void MBRadioButtons::resized()
     }
 }
 
+// The group draws nothing of its own: its buttons show their hover states.
 void MBRadioButtons::mouseEnter(const juce::MouseEvent&)
 {
-    if (delegate != nullptr)
-        delegate->mouseEntered(this, parameterIndex);
-    repaint();
+    reportHover(true);
 }
 
 void MBRadioButtons::mouseExit(const juce::MouseEvent&)
 {
-    if (delegate != nullptr)
-        delegate->mouseExited(this, parameterIndex);
-    repaint();
+    reportHover(false);
 }
 
 //==============================================================================

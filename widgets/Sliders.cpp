@@ -78,51 +78,21 @@ void MBSlider::paint(juce::Graphics& g)
     paintHandleImage(g);
 }
 
-void MBSlider::mouseEnter(const juce::MouseEvent&)
-{
-    pointer.enter(*this);
-}
-
-void MBSlider::mouseExit(const juce::MouseEvent&)
-{
-    pointer.exit(*this);
-}
-
-void MBSlider::mouseDown(const juce::MouseEvent& e)
-{
-    pointer.press(*this, e);
-}
-
 void MBSlider::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!ContinuousControl::acceptsPointer(*this))
+    if (!acceptsPointer())
         return;
     const auto position = e.getPosition();
-    const float factor = ContinuousControl::isFine(e) ? ContinuousControl::fineDragFactor : 1.0f;
+    const float factor = isFine(e) ? fineDragFactor : 1.0f;
     float newValue = getValue();
     if (horizontal)
-        newValue += (float)(position.x - pointer.lastPosition.x) * factor /
-                    juce::jmax((float)getWidth(), ContinuousControl::minimumDragExtent);
+        newValue +=
+            (float)(position.x - lastPosition.x) * factor / juce::jmax((float)getWidth(), minimumDragExtent);
     else
-        newValue -= (float)(position.y - pointer.lastPosition.y) * factor /
-                    juce::jmax((float)getHeight(), ContinuousControl::minimumDragExtent);
-    pointer.lastPosition = position;
-    ContinuousControl::applyDraggedValue(*this, (double)newValue);
-}
-
-void MBSlider::mouseUp(const juce::MouseEvent&)
-{
-    pointer.release(*this);
-}
-
-void MBSlider::mouseDoubleClick(const juce::MouseEvent&)
-{
-    pointer.doubleClick(*this);
-}
-
-void MBSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    pointer.wheel(*this, e, wheel);
+        newValue -=
+            (float)(position.y - lastPosition.y) * factor / juce::jmax((float)getHeight(), minimumDragExtent);
+    lastPosition = position;
+    applyDraggedValue((double)newValue);
 }
 
 //==============================================================================

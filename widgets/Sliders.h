@@ -5,7 +5,7 @@
 
 // A linear control: a bitmap handle that slides along a track. Dragging is relative, so a press
 // anywhere does not make the value jump.
-class MBSlider : public MBParameterComponent, public MBBackgroundElement
+class MBSlider : public ContinuousControl
 {
 public:
     static constexpr float fallbackTrackThickness = 2.0f;
@@ -33,19 +33,12 @@ public:
     juce::Rectangle<float> getTrackBounds(float thickness) const;
 
     void paint(juce::Graphics& g) override;
-    void mouseEnter(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
-    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
 protected:
     void paintHandleImage(juce::Graphics& g);
     void paintFallbackHandle(juce::Graphics& g);
 
-    ContinuousControl pointer;
     juce::Image handleImage;
     bool horizontal = false;
     float handleWidth = 0.0f;

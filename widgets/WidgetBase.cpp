@@ -29,8 +29,10 @@ void MBParameterComponent::setValue(float newValue)
 
 void MBParameterComponent::setValueInternal(bool shouldRepaint, float newValue)
 {
+    const float previous = value;
     value = sanitisedValue(newValue);
-    if (shouldRepaint)
+    // Hosts and polling re-send unchanged values; they need no new picture.
+    if (shouldRepaint && value != previous)
         repaint();
 }
 
@@ -72,6 +74,16 @@ bool MBParameterComponent::syncFromDelegate(bool notify)
     if (notify)
         delegate->parameterChanged(this, parameterIndex, getValue());
     return true;
+}
+
+void MBParameterComponent::reportHover(bool entered)
+{
+    if (delegate == nullptr)
+        return;
+    if (entered)
+        delegate->mouseEntered(this, parameterIndex);
+    else
+        delegate->mouseExited(this, parameterIndex);
 }
 
 void syncParameterComponents(juce::Component& component)

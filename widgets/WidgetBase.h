@@ -62,6 +62,9 @@ public:
     MBParameterDelegate* getDelegate() const { return delegate; }
 
 protected:
+    // Tells the delegate that the pointer entered or left this control.
+    void reportHover(bool entered);
+
     MBParameterDelegate* delegate = nullptr;
     float value = 0.0f;
     int parameterIndex = ParameterIndex::unbound;

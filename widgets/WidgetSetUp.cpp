@@ -24,8 +24,6 @@ constexpr float tempoTextHeight = 14.0f;
 constexpr int noteGridGroups = 3;
 constexpr float noteColumnGap = 5.0f;
 constexpr float noteRowGap = 25.0f;
-constexpr juce::uint32 plainNotePopupFill = 0xff202020;
-constexpr float plainNotePopupCorner = 5.0f;
 // Meters.
 constexpr int meterLedCount = 30;
 constexpr float meterLedSize = 4.0f;
@@ -151,7 +149,6 @@ void checkboxSetUp(MBCheckbox& checkbox, int parameterIndex, MBParameterDelegate
         break;
     }
     checkbox.setBackgroundImageAndLabel({}, caption, captionStyle(archive, captionPosition, offset));
-    checkbox.setCaptionPosition(captionPosition);
 }
 
 bool addButton(MBRadioButtons& group, AssetArchive& archive, const juce::Image& on, const juce::Image& off,
@@ -183,7 +180,7 @@ void xyPadSetUp(ParvelXYPad& pad, int xIndex, int yIndex, MBParameterDelegate* d
     }
     pad.setCaptions(xCaption, yCaption);
     pad.setHandleImages(load(archive, Assets::xyActive), load(archive, Assets::xyDefault));
-    pad.getPlate().setFrame(Scale9Frame::cutInThirds(load(archive, Assets::panel)));
+    plateSetUp(pad.getPlate(), archive);
 }
 
 void envelopeSetUp(ParvelADSR& envelope, int attackIndex, int decayIndex, int sustainIndex, int releaseIndex,
@@ -208,18 +205,13 @@ void notePopupSetUp(ParvelPopupList& list, AssetArchive& archive, juce::Componen
                     MBParameterDelegate* delegate)
 {
     const auto box = load(archive, Assets::notePopupBox);
+    const auto frame = Scale9Frame::forNotePopup(box);
+    // Without its image the box is filled plainly, in the frame's dark colour.
     if (box.isValid())
-    {
-        const auto frame = Scale9Frame::cutInHalves(box);
         list.setFrame(frame);
-        list.setFillColour(frame.fillColour);
-    }
     else
-    {
         list.clearFrame();
-        list.setFillColour(juce::Colour(plainNotePopupFill));
-        list.setCornerSize(plainNotePopupCorner, plainNotePopupCorner);
-    }
+    list.setFillColour(frame.fillColour);
     list.setUseBackdrop(true);
     list.setHost(host);
     list.setArrowImage(load(archive, Assets::notePopupArrow));

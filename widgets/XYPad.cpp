@@ -104,8 +104,11 @@ void ParvelXYPad::paint(juce::Graphics& g)
     }
 }
 
-void ParvelXYPad::drawDecoration(juce::Graphics& g, juce::Rectangle<float> area)
+void ParvelXYPad::drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> bounds,
+                                       juce::Point<float> origin)
 {
+    // The plate is not a child: it is drawn only here, at the pad's place in the canvas.
+    const auto area = bounds.withPosition(origin);
     plate.drawPlate(g, area);
 
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
@@ -130,17 +133,6 @@ void ParvelXYPad::drawDecoration(juce::Graphics& g, juce::Rectangle<float> area)
         juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi, centre.x, centre.y)
             .translated(x + yCaptionInset - halfWidth, y + h / 2));
     g.fillPath(outline);
-}
-
-void ParvelXYPad::drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> bounds,
-                                       juce::Point<float> origin)
-{
-    drawDecoration(g, bounds.withPosition(origin));
-}
-
-void ParvelXYPad::resized()
-{
-    plate.setBounds(getLocalBounds());
 }
 
 void ParvelXYPad::mouseEnter(const juce::MouseEvent&)

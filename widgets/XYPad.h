@@ -24,7 +24,6 @@ public:
     bool syncFromDelegate(bool notify) override;
 
     // The plate, the axis captions: the pad's decoration, in canvas units.
-    virtual void drawDecoration(juce::Graphics& g, juce::Rectangle<float> area);
     void drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> bounds,
                               juce::Point<float> origin) override;
 
@@ -44,7 +43,6 @@ public:
     juce::Point<float> getHandlePosition() const;
 
     void paint(juce::Graphics& g) override;
-    void resized() override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;

@@ -64,8 +64,7 @@ void PMList::Item::mouseUp(const juce::MouseEvent& event)
         return;
     pressed = false;
     repaint();
-    const auto at = event.getPosition();
-    const bool inside = at.x >= 0 && at.y >= 0 && at.x < getWidth() && at.y < getHeight();
+    const bool inside = getLocalBounds().contains(event.getPosition());
     // A gesture that moved the list by more than a pixel was a scroll, not a click.
     const bool scrolled = std::abs(listPosition() - positionSnapshot) > 1;
     if (inside && !scrolled && delegate != nullptr &&

@@ -41,7 +41,6 @@ public:
 
         const juce::String& getText() const { return text; }
         int getRowIndex() const { return rowIndex; }
-        bool isDeletable() const { return deletable; }
         bool isHighlighted() const { return highlighted; }
         void setHighlighted(bool shouldBeHighlighted);
         // The trash button, or null on rows that cannot be deleted.
@@ -74,12 +73,10 @@ public:
     explicit PMList(int listId);
     ~PMList() override;
 
-    int getListId() const { return listId; }
     // Off by default: a click on the highlighted preset must not load it again. The category list
     // turns it on, so that its highlighted row lists its presets even when none are shown yet.
     void setTakesClicksOnHighlightedRows(bool shouldTake) { clicksOnHighlightedRows = shouldTake; }
     void setDelegate(Delegate* newDelegate) { delegate = newDelegate; }
-    const juce::Font& getFont() const { return font; }
 
     void addRow(const juce::String& text, int rowIndex, bool deletable, bool highlighted);
     void clearRows();

@@ -81,8 +81,7 @@ void PMRevealButton::mouseUp(const juce::MouseEvent& event)
         return;
     pressed = false;
     repaint();
-    const auto at = event.getPosition();
-    if (at.x >= 0 && at.y >= 0 && at.x < getWidth() && at.y < getHeight() && delegate != nullptr)
+    if (getLocalBounds().contains(event.getPosition()) && delegate != nullptr)
         delegate->openClicked();
 }
 

@@ -38,10 +38,10 @@ public:
     juce::String getPresetName() const { return nameField.getText(); }
     // Gives the name field the keyboard focus with its text selected, so typing replaces it.
     void focusName();
-    void discardPendingData() { pendingData.reset(); }
+    // Drops the values and closes the box through the delegate, as Cancel does.
+    void cancel();
     bool hasPendingData() const { return pendingData != nullptr; }
     int getCategoryIndex() const { return categoryIndex; }
-    const PresetEntry& getRecord() const { return record; }
 
     PMTextInput& getNameField() { return nameField; }
     PMSimpleButton& getCancelButton() { return cancelButton; }
@@ -58,7 +58,6 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void updateButtons();
     void save();
-    void cancel();
 
     juce::SharedResourcePointer<BrowserAssets> assets;
     Delegate* delegate = nullptr;

@@ -20,7 +20,6 @@ public:
     explicit PMScrollableList(PMList& list);
     ~PMScrollableList() override;
 
-    PMList& getList() { return list; }
     // Fits the list to the viewport's width (less the scroll bar's lane) and to its rows, never
     // shorter than the visible height.
     void sizeList();

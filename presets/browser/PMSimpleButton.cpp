@@ -64,8 +64,7 @@ void PMSimpleButton::mouseUp(const juce::MouseEvent& event)
         return;
     pressed = false;
     repaint();
-    const auto at = event.getPosition();
     // Last: what the delegate does may take this button away.
-    if (at.x >= 0 && at.y >= 0 && at.x < getWidth() && at.y < getHeight() && delegate != nullptr)
+    if (getLocalBounds().contains(event.getPosition()) && delegate != nullptr)
         delegate->buttonClicked(this);
 }

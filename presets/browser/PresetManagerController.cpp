@@ -1,7 +1,5 @@
 #include "PresetManagerController.h"
 
-#include "PresetFileFormat.h"
-
 #include <cstring>
 
 PresetManagerController::PresetManagerController(PresetDataProvider& dataProvider, PresetStore& presetStore,
@@ -84,10 +82,9 @@ void PresetManagerController::exportPreset()
     if (fileDialog == nullptr || fileDialog->isShowing())
         return;
     // The values of the moment Export... was clicked.
-    const auto data = provider->getPresetData();
+    std::shared_ptr<const juce::MemoryBlock> data = provider->getPresetData();
     if (data == nullptr)
         return;
-    auto file = std::make_shared<juce::MemoryBlock>(PresetFileFormat::encodePresetFile(*data));
 
     PresetFileDialog::Request request;
     request.title = "Export Preset";
@@ -96,10 +93,10 @@ void PresetManagerController::exportPreset()
     // The chosen name is used as it stands: adding the extension could replace a file the
     // dialog never warned about.
     fileDialog->show(request,
-                     [file](const juce::File& chosen)
+                     [data](const juce::File& chosen)
                      {
                          if (chosen != juce::File())
-                             PresetStore::writeFileSafely(chosen, file->getData(), file->getSize());
+                             PresetStore::writePresetFile(chosen, *data);
                      });
 }
 
@@ -129,7 +126,7 @@ void PresetManagerController::handlePresetMessage(const char* text)
         return;
     if (std::strcmp(text, "r") == 0)
     {
-        const int user = store->getNumCategories() - 1;
+        const int user = store->getUserCategoryIndex();
         store->scanCategory(user);
         view.showCategory(user);
         return;

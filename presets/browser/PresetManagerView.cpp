@@ -69,14 +69,6 @@ const PresetCategory* PresetManagerView::categoryAt(int index) const
     return &store.getCategory(index);
 }
 
-int PresetManagerView::firstUserCategory() const
-{
-    for (const auto& category : store.getCategories())
-        if (category.isUser)
-            return category.index;
-    return -1;
-}
-
 void PresetManagerView::showCategory(int k)
 {
     const bool changed = k != shownCategory;
@@ -99,7 +91,6 @@ void PresetManagerView::showCategory(int k)
     setDisplayedPreset(current);
 
     presetViewport.sizeList();
-    presetList.resized();
     presetViewport.setViewPosition(0, changed ? 0 : previousY);
 }
 
@@ -200,8 +191,7 @@ void PresetManagerView::openBrowser()
 
 void PresetManagerView::closeBrowser()
 {
-    saveAsBox.discardPendingData();
-    removeChildComponent(&saveAsBox);
+    saveAsBox.cancel();
     confirmationBox.dismiss();
     pendingDeletePath.clear();
     if (auto* parent = getParentComponent())
@@ -243,7 +233,6 @@ void PresetManagerView::deleteClicked(int listId, int rowIndex)
             name = category->presets[(size_t)rowIndex].name;
             pendingDeletePath = category->presets[(size_t)rowIndex].path;
         }
-    confirmationBox.setBounds(13, 13, getWidth() - 26, getHeight() - 26);
     confirmationBox.show(*this, shownCategory, rowIndex, "Delete preset?", name);
 }
 
@@ -266,8 +255,7 @@ void PresetManagerView::dialogueClosed(int, bool confirmed, int categoryIndex, i
 void PresetManagerView::saveAsClicked()
 {
     auto data = delegate != nullptr ? delegate->getPresetData() : nullptr;
-    saveAsBox.prepare(store.getCurrent(), firstUserCategory(), std::move(data));
-    saveAsBox.setBounds(13, 13, getWidth() - 26, getHeight() - 26);
+    saveAsBox.prepare(store.getCurrent(), store.getUserCategoryIndex(), std::move(data));
     addAndMakeVisible(saveAsBox);
     saveAsBox.toFront(false);
     saveAsBox.focusName();
@@ -365,10 +353,7 @@ bool PresetManagerView::keyPressed(const juce::KeyPress& key)
     if (key != juce::KeyPress::escapeKey)
         return false;
     if (saveAsBox.getParentComponent() == this)
-    {
-        saveAsBox.discardPendingData();
-        saveAsCancelled();
-    }
+        saveAsBox.cancel();
     else if (confirmationBox.getParentComponent() == this)
         confirmationBox.close(false);
     else

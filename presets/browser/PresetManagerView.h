@@ -127,7 +127,6 @@ private:
     // the record it had, so it never names a preset whose values were not applied.
     void finishStep(const PresetEntry& before);
     const PresetCategory* categoryAt(int index) const;
-    int firstUserCategory() const;
     void paintFrame(juce::Graphics& g) const;
     float listSplit() const;
 

@@ -152,11 +152,11 @@ std::vector<juce::String> BrowserTest::presetRowTexts()
 
 float BrowserTest::readValue(const juce::File& file, int parameter)
 {
-    juce::MemoryBlock data;
-    if (!file.loadFileAsData(data) || data.getSize() < (size_t)(16 + 4 * (parameter + 1)))
+    const auto payload = store->readPresetFile(file);
+    if (!payload || payload->getSize() < (size_t)(4 * (parameter + 1)))
         return -1.0f;
     float value = 0.0f;
-    std::memcpy(&value, static_cast<const uint8_t*>(data.getData()) + 16 + 4 * parameter, 4);
+    std::memcpy(&value, static_cast<const uint8_t*>(payload->getData()) + 4 * parameter, 4);
     return value;
 }
 } // namespace browsertest

@@ -2,6 +2,7 @@
 
 #include "PresetManagerController.h"
 #include "PresetTestSupport.h"
+#include "SyntheticEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -9,45 +10,21 @@
 #include <memory>
 #include <vector>
 
-namespace juce
-{
-// JUCE's own step of the message loop (there is no public one without modal loops).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace browsertest
 {
-// Delivers the messages that text fields post to themselves (text changed, Return, Escape).
-inline void pumpMessages()
-{
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
-    {
-    }
-}
-
-inline juce::MouseEvent mouseEvent(juce::Component& component, juce::Point<int> at)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), {},
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                            &component, now, at.toFloat(), now, 1, false);
-}
-
-// The component a click at this point of `root` lands on, as JUCE's hit testing finds it.
-inline juce::Component* componentAt(juce::Component& root, juce::Point<int> at)
-{
-    return root.getComponentAt(at);
-}
+using testevents::dispatchPendingMessages;
+using testevents::mouseEvent;
 
 // A press and a release where a user would click: on whatever lies under the point (the root
 // must be visible, as a window's content is).
 inline juce::Component* clickAt(juce::Component& root, juce::Point<int> at)
 {
-    auto* target = componentAt(root, at);
+    // Whatever JUCE's hit testing finds there.
+    auto* target = root.getComponentAt(at);
     if (target == nullptr)
         return nullptr;
     const juce::Component::SafePointer<juce::Component> safe(target);
-    const auto local = target->getLocalPoint(&root, at);
+    const auto local = target->getLocalPoint(&root, at).toFloat();
     target->mouseDown(mouseEvent(*target, local));
     if (safe != nullptr)
         target->mouseUp(mouseEvent(*target, local));
@@ -63,7 +40,7 @@ inline juce::Component* clickOn(juce::Component& root, juce::Component& componen
 inline void pressKey(juce::Component& component, const juce::KeyPress& key)
 {
     component.keyPressed(key);
-    pumpMessages();
+    dispatchPendingMessages();
 }
 
 // What the editor would draw behind the preset bar: the light content fill and, when the skin

@@ -93,7 +93,7 @@ TEST(PMSimpleButton, FiresOnlyWhenEnabledAndReleasedOverItself)
     {
         const char* what;
         bool enabled;
-        juce::Point<int> release;
+        juce::Point<float> release;
         int clicks;
     };
     const Case cases[] = {
@@ -207,7 +207,7 @@ TEST(PMList, AClickHighlightsAndReportsButNotOnAHighlightedRowOrAfterAScroll)
     {
         const char* what;
         int scrollWhilePressed;
-        juce::Point<int> release;
+        juce::Point<float> release;
         bool clicks;
     };
     const Case cases[] = {

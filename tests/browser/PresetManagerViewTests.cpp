@@ -61,13 +61,13 @@ protected:
         auto& field = view().getSaveAsBox().getNameField();
         for (const auto character : text)
             field.keyPressed(juce::KeyPress((int)character, {}, character));
-        pumpMessages();
+        dispatchPendingMessages();
     }
     void replaceName(const juce::String& text)
     {
         // Cleared the way select-all and Delete would; the field settles before the typing.
         view().getSaveAsBox().getNameField().setText({}, true);
-        pumpMessages();
+        dispatchPendingMessages();
         type(text);
     }
     void pressReturn()

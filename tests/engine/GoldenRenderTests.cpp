@@ -31,6 +31,15 @@ std::vector<float> keptFrames(const std::vector<float>& interleaved)
     return kept;
 }
 
+// The scenario through the optimised path (first) and through the straightforward one (second).
+std::pair<std::vector<float>, std::vector<float>> renderBothPaths(const RenderScenario& scenario)
+{
+    OrvelundAudioProcessor optimised;
+    OrvelundAudioProcessor reference;
+    reference.getChannel().setReferencePath(true);
+    return {renderScenario(scenario, optimised), renderScenario(scenario, reference)};
+}
+
 class GoldenRender : public ::testing::TestWithParam<RenderScenario>
 {
 };
@@ -67,11 +76,7 @@ TEST_P(GoldenRender, OptimisedPathMatchesTheReferencePath)
     // The optimised path is exact but for its vector sines and filter tangents, which may differ
     // from the C library's in the last bit; on every sample, not only the kept ones, that stays
     // within the golden tolerance.
-    OrvelundAudioProcessor optimised;
-    OrvelundAudioProcessor reference;
-    reference.getChannel().setReferencePath(true);
-    const auto fast = renderScenario(GetParam(), optimised);
-    const auto slow = renderScenario(GetParam(), reference);
+    const auto [fast, slow] = renderBothPaths(GetParam());
     ASSERT_EQ(fast.size(), slow.size());
     const auto [worst, worstIndex] = largestDifference(fast, slow);
     EXPECT_LE(worst, tolerance) << "frame " << worstIndex / 2 << ": " << fast[worstIndex] << " instead of "
@@ -87,11 +92,7 @@ TEST(GoldenRenderBound, OptimisedPathStaysWithinTheBoundAtTheHighestHostRate)
     {
         scenario.settings.sampleRate = 192000.0;
         scenario.seconds = 1.0;
-        OrvelundAudioProcessor optimised;
-        OrvelundAudioProcessor reference;
-        reference.getChannel().setReferencePath(true);
-        const auto fast = renderScenario(scenario, optimised);
-        const auto slow = renderScenario(scenario, reference);
+        const auto [fast, slow] = renderBothPaths(scenario);
         ASSERT_EQ(fast.size(), slow.size());
         const auto [worst, worstIndex] = largestDifference(fast, slow);
         EXPECT_LE(worst, tolerance) << scenario.name << ", frame " << worstIndex / 2;
@@ -118,11 +119,7 @@ TEST(EffectsOnSilence, SkippedFramesLeaveTheSoundOfTheNextNoteUnchanged)
     note(4.0, true);
     note(4.5, false);
 
-    OrvelundAudioProcessor optimised;
-    OrvelundAudioProcessor reference;
-    reference.getChannel().setReferencePath(true);
-    const auto fast = renderScenario(scenario, optimised);
-    const auto slow = renderScenario(scenario, reference);
+    const auto [fast, slow] = renderBothPaths(scenario);
     ASSERT_EQ(fast.size(), slow.size());
 
     // Silent stretch before the second note: the skipping was in use.

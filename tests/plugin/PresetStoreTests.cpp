@@ -215,7 +215,7 @@ TEST_F(PresetStoreTest, SaveMakesTheExactNameCurrentAndRefusesNamesThatAreNotOne
     EXPECT_EQ(store.getCurrent().name, "lead");
     EXPECT_EQ(store.getCurrent().path, userPresets().getChildFile("lead.orvelundpreset").getFullPathName());
 
-    for (const juce::String name :
+    for (const juce::String& name :
          {juce::String("../Escaped"), juce::String("sub/Pad"), juce::String(""), juce::String("   "),
           juce::String("Tab\tName"), juce::String::repeatedString("x", 250)})
     {
@@ -226,10 +226,11 @@ TEST_F(PresetStoreTest, SaveMakesTheExactNameCurrentAndRefusesNamesThatAreNotOne
     EXPECT_EQ(userPresets().getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 2);
     EXPECT_EQ(folders().userFolder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1)
         << "nothing written beside the user presets";
-    for (const juce::String name : {juce::String("ab"), juce::String("My Pad v1.2"), juce::String(". dotted"),
-                                    juce::String::fromUTF8("\xc3\x9cn\xc3\xaf"
-                                                           "code"),
-                                    juce::String("back\\slash")})
+    for (const juce::String& name :
+         {juce::String("ab"), juce::String("My Pad v1.2"), juce::String(". dotted"),
+          juce::String::fromUTF8("\xc3\x9cn\xc3\xaf"
+                                 "code"),
+          juce::String("back\\slash")})
         EXPECT_TRUE(store.isValidPresetName(name)) << name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AssetArchive.h"
 #include "AssetTestSupport.h"
+#include "SyntheticEvents.h"
 #include "WidgetSetUp.h"
 
 #include <gtest/gtest.h>
@@ -83,14 +84,7 @@ public:
 
 //==============================================================================
 // Synthetic pointer events, delivered straight to a component's handlers.
-inline juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position,
-                                   juce::ModifierKeys modifiers = {}, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                            now, position, now, clicks, false);
-}
+using testevents::mouseEvent;
 
 inline const juce::ModifierKeys fine{juce::ModifierKeys::altModifier};
 

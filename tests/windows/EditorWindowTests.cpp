@@ -1,4 +1,5 @@
 #include "PluginHosting.h"
+#include "SyntheticEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
-
-// JUCE's own turn of the Linux message loop (juce_linux_Messaging.cpp). Modal loops are off in
-// our JUCE, so there is no public call that runs the loop for a while; this one dispatches what
-// is pending (X events, the plug-in's file descriptors, posted messages) and says whether it did.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
 
 // The built bundles' editors in real windows, under the X server with-xvfb.sh starts: each is
 // opened as a top-level window, shown and painted (read back from the server's screen), and
@@ -58,14 +51,6 @@ bool turnLoopUntil(const std::function<bool()>& done, double timeoutSeconds = wi
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
-}
-
-// Lets whatever is already queued (and what it queues in turn) run.
-void drainLoop()
-{
-    for (int turn = 0; turn < 1000 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
-    {
-    }
 }
 
 // The X server as another client sees it: what is on the screen, and the windows' real sizes.
@@ -459,7 +444,7 @@ TEST_P(EditorWindows, OpenPaintAndCloseInARealWindowFiftyTimes)
     }
     plugin->releaseResources();
     plugin.reset();
-    drainLoop();
+    testevents::dispatchPendingMessages();
     EXPECT_EQ(XErrorRecorder::count(), xErrorsBefore) << "X errors, the first: " << XErrorRecorder::first();
 }
 

@@ -9,7 +9,7 @@
 # jalv or JACK is missing or JACK cannot start here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/picture-tools.sh"
+source "$here/window-tools.sh"
 
 if [ "$#" -lt 2 ] || [ "$#" -gt 3 ]; then
     echo "usage: check-jalv.sh LV2_BUNDLE URI [OUT.png]" >&2
@@ -85,9 +85,7 @@ fi
 jalv.gtk3 "$uri" >"$work/jalv.log" 2>&1 &
 jalv=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$jalv" --name 'Orvelund' 2>/dev/null | head -n 1) ||
-    fail "jalv showed no Orvelund window within 30 s"
-[ -n "$window" ] || fail "jalv showed no Orvelund window within 30 s"
+window=$(wait_for_window "$jalv" 'Orvelund') || fail "jalv showed no Orvelund window within 30 s"
 
 read -r shown_width shown_height <<<"$(window_size "$window")"
 [ "$shown_width" -ge "$width" ] && [ "$shown_height" -ge "$height" ] ||
@@ -112,14 +110,9 @@ fi
 at_least "$share" "$painted_content_share" || fail "jalv's window does not show the editor (see ${out:-the capture})"
 
 # jalv quits on a keyboard break, closing the UI and the plug-in as a user's quit does.
-kill -INT "$jalv"
-for ((try = 0; try < 100; try++)); do
-    kill -0 "$jalv" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$jalv" 2>/dev/null && fail "jalv did not quit within 10 s of a keyboard break"
 status=0
-wait "$jalv" || status=$?
+quit_with_keyboard_break "$jalv" || status=$?
+[ "$status" -ne 124 ] || fail "jalv did not quit within 10 s of a keyboard break"
 jalv=""
 [ "$status" -eq 0 ] || fail "jalv ended with status $status"
 if grep -Ei 'error|critical|assert|segmentation|abort' "$work/jalv.log" >&2; then

@@ -8,7 +8,7 @@
 # end cleanly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/picture-tools.sh"
+source "$here/window-tools.sh"
 
 if [ "$#" -ne 2 ]; then
     echo "usage: check-standalone.sh STANDALONE_BINARY OUT.png" >&2
@@ -45,9 +45,7 @@ mkdir -p "$work/home"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$binary" >"$work/app.log" 2>&1 &
 app=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Orvelund$' 2>/dev/null | head -n 1) ||
-    fail "no visible Orvelund window within 30 s"
-[ -n "$window" ] || fail "no visible Orvelund window within 30 s"
+window=$(wait_for_window "$app" '^Orvelund$') || fail "no visible Orvelund window within 30 s"
 
 read -r shown_width shown_height <<<"$(window_size "$window")"
 [ "$shown_width" -eq "$width" ] && [ "$shown_height" -eq "$height" ] ||
@@ -74,14 +72,9 @@ at_least "$editor_share" "$painted_content_share" || fail "the editor's content 
 at_least "$keys_share" 0.35 || fail "the keyboard's white keys are missing (see $out)"
 
 # A keyboard break asks a JUCE app to quit; it must save its state and end on its own.
-kill -INT "$app"
 status=0
-for ((try = 0; try < 100; try++)); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the app did not quit within 10 s of a keyboard break"
-wait "$app" || status=$?
+quit_with_keyboard_break "$app" || status=$?
+[ "$status" -ne 124 ] || fail "the app did not quit within 10 s of a keyboard break"
 app=""
 [ "$status" -eq 0 ] || fail "the app ended with status $status"
 [ -s "$work/home/.config/Orvelund.settings" ] || fail "the app saved no settings when it quit"

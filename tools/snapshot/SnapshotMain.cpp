@@ -117,7 +117,6 @@ int run(const juce::StringArray& arguments)
         shots.write(editor, "editor-knob-drag");
         knob.mouseUp(mouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup()); // fades out again
-        settle(editor.getValuePopup());
 
         editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
         shots.write(editor, "editor-note-popup");

@@ -299,8 +299,9 @@ private:
         // Push buttons from the note picture: normal, pressed, not clickable; then the fallback.
         int px = x;
         const int py = y + 74;
-        const auto picture = archive.loadImage("radio_notepicker_1-4_off.png");
-        const auto picturePressed = archive.loadImage("radio_notepicker_1-4_mousedown.png");
+        const juce::String quarter = WidgetSetUp::noteSteps[2].imageBase;
+        const auto picture = archive.loadImage((quarter + "_off.png").toRawUTF8());
+        const auto picturePressed = archive.loadImage((quarter + "_mousedown.png").toRawUTF8());
         for (int state = 0; state < 4; ++state)
         {
             auto& b = add<MBButton>(px, py, state == 3 ? 60 : 30, 30);
@@ -309,7 +310,8 @@ private:
                 b.setDefaultImage(picture);
                 b.setMouseDownImage(picturePressed);
                 b.setHasMouseDownImage(true);
-                b.setImageDrawSize((float)picture.getWidth() / 2, (float)picture.getHeight() / 2);
+                const auto size = displaySizeOf(picture);
+                b.setImageDrawSize(size.x, size.y);
             }
             if (state == 1)
                 b.mouseDown(pointerAt(b, {5, 5}));
@@ -435,9 +437,10 @@ private:
         popup = std::make_unique<ParvelPopupList>();
         WidgetSetUp::notePopupSetUp(*popup, archive, this, bind(0.4f), &values);
         auto& button = popup->getParameterButton();
-        const auto first = archive.loadImage("radio_notepicker_1-2_off.png");
-        button.setBounds(popupTitleX, y + 18, first.isValid() ? first.getWidth() / 2 : 24,
-                         first.isValid() ? first.getHeight() / 2 : 24);
+        const auto first =
+            archive.loadImage((juce::String(WidgetSetUp::noteSteps[0].imageBase) + "_off.png").toRawUTF8());
+        const auto firstSize = first.isValid() ? displaySizeOf(first).toInt() : juce::Point<int>(24, 24);
+        button.setBounds(popupTitleX, y + 18, firstSize.x, firstSize.y);
         addAndMakeVisible(button);
         button.syncFromDelegate(false);
         giveMissingButtonsALook(popup->getContent(), 24.0f, 24.0f);

@@ -1,5 +1,6 @@
-# Shared by the window checks (sourced): capturing a window of the X server at $DISPLAY and
-# measuring colours in the picture. Needs xwd (x11-apps), xdotool, ImageMagick and python3.
+# Shared by the window checks (sourced): finding a program's window on the X server at $DISPLAY,
+# capturing it, measuring colours in the picture and quitting the program. Needs xwd (x11-apps),
+# xdotool, ImageMagick and python3.
 
 # Debian's ImageMagick, by its path: another convert earlier on the PATH may not be ImageMagick.
 picture_convert=/usr/bin/convert
@@ -44,4 +45,27 @@ at_least() {
 # window_size WINDOW: "WIDTH HEIGHT" of the window.
 window_size() {
     xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH=/ { w = $2 } /^HEIGHT=/ { h = $2 } END { print w, h }'
+}
+
+# wait_for_window PID NAME_PATTERN: prints the first visible window of the process whose name
+# matches; fails when none shows within 30 s.
+wait_for_window() {
+    local window
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1) ||
+        return 1
+    [ -n "$window" ] && echo "$window"
+}
+
+# quit_with_keyboard_break PID: asks the process to quit as a keyboard break would, as a user's
+# quit does, and waits up to 10 s for it. Returns its exit status, or 124 while it still runs.
+quit_with_keyboard_break() {
+    local try status=0
+    kill -INT "$1"
+    for ((try = 0; try < 100; try++)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && return 124
+    wait "$1" || status=$?
+    return "$status"
 }
