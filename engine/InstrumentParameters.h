@@ -69,8 +69,9 @@ struct InstrumentParameterDescriptor
     float defaultValue; // normalised
     SynthBase::Curve curve;
     int controller; // bound MIDI controller number
-    // What the editor shows; the rules envelope, padPosition and wobbleSpeed ignore unit and
-    // decimals.
+    // What the editor shows. unit names the unit of the plain value (min..max); the text rules
+    // choose their own scale from it (ms or s, Hz or kHz). decimals is read by the frequency and
+    // plain-number rules; the others fix their own precision.
     const char* unit;
     int decimals;
     ValueTextRule textRule;

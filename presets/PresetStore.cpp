@@ -145,8 +145,8 @@ juce::String PresetStore::displayNameFromFileName(const juce::String& fileName, 
 
 bool PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& name, int categoryIndex)
 {
-    if (categoryIndex < 0 || categoryIndex >= (int)categories.size() ||
-        !categories[(size_t)categoryIndex].isUser || !isValidPresetName(name))
+    const auto* category = categoryAt(categoryIndex);
+    if (category == nullptr || !category->isUser || !isValidPresetName(name))
         return false;
 
     bool blocked = false;
@@ -229,13 +229,24 @@ bool PresetStore::writePresetFile(const juce::File& target, const juce::MemoryBl
     return complete;
 }
 
+const PresetCategory* PresetStore::categoryAt(int index) const
+{
+    return index >= 0 && index < (int)categories.size() ? &categories[(size_t)index] : nullptr;
+}
+
+const PresetEntry* PresetStore::presetAt(int categoryIndex, int presetIndex) const
+{
+    const auto* category = categoryAt(categoryIndex);
+    if (category == nullptr || presetIndex < 0 || presetIndex >= (int)category->presets.size())
+        return nullptr;
+    return &category->presets[(size_t)presetIndex];
+}
+
 bool PresetStore::selectPreset(int categoryIndex, int presetIndex)
 {
-    if (categoryIndex < 0 || categoryIndex >= (int)categories.size())
+    const auto* entry = presetAt(categoryIndex, presetIndex);
+    if (entry == nullptr)
         return false;
-    const auto& presets = categories[(size_t)categoryIndex].presets;
-    if (presetIndex < 0 || presetIndex >= (int)presets.size())
-        return false;
-    current = presets[(size_t)presetIndex];
+    current = *entry;
     return true;
 }

@@ -65,6 +65,9 @@ public:
 
     int getNumCategories() const { return (int)categories.size(); }
     const PresetCategory& getCategory(int index) const { return categories[(size_t)index]; }
+    // The category, or the preset of a category, at an index; null outside the lists.
+    const PresetCategory* categoryAt(int index) const;
+    const PresetEntry* presetAt(int categoryIndex, int presetIndex) const;
     const std::vector<PresetCategory>& getCategories() const { return categories; }
     int getUserCategoryIndex() const { return (int)categories.size() - 1; }
 

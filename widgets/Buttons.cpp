@@ -20,10 +20,7 @@ void drawCentred(juce::Graphics& g, const juce::Image& image, juce::Rectangle<fl
 {
     if (image.isNull() || size.x <= 0.0f || size.y <= 0.0f)
         return;
-    const auto target = juce::Rectangle<float>(size.x, size.y).withCentre(area.getCentre());
-    g.drawImageTransformed(image, juce::AffineTransform::scale(size.x / (float)image.getWidth(),
-                                                               size.y / (float)image.getHeight())
-                                      .translated(target.getPosition()));
+    g.drawImage(image, juce::Rectangle<float>(size.x, size.y).withCentre(area.getCentre()));
 }
 } // namespace
 

@@ -125,10 +125,7 @@ void ParvelADSR::paint(juce::Graphics& g)
         const auto& image = horizontalTarget == target ? activeHandleImage : defaultHandleImage;
         if (image.isNull())
             continue;
-        const auto box = juce::Rectangle<float>(handleSize, handleSize).withCentre(centre);
-        g.drawImageTransformed(image, juce::AffineTransform::scale(handleSize / (float)image.getWidth(),
-                                                                   handleSize / (float)image.getHeight())
-                                          .translated(box.getPosition()));
+        g.drawImage(image, juce::Rectangle<float>(handleSize, handleSize).withCentre(centre));
     }
 }
 

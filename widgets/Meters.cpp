@@ -102,9 +102,7 @@ void MBMeters::paint(juce::Graphics& g)
         const auto& image = images[(size_t)colour];
         if (image.isNull() || area.isEmpty())
             continue;
-        g.drawImageTransformed(image, juce::AffineTransform::scale(ledSize / (float)image.getWidth(),
-                                                                   ledSize / (float)image.getHeight())
-                                          .translated(area.getPosition()));
+        g.drawImage(image, area);
     }
 }
 

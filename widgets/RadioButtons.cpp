@@ -57,9 +57,7 @@ void MBRadioButtons::RadioButton::paint(juce::Graphics& g)
     if (image->isNull() || getWidth() <= 0 || getHeight() <= 0)
         return;
     g.setOpacity(1.0f);
-    g.drawImageTransformed(*image,
-                           juce::AffineTransform::scale((float)getWidth() / (float)image->getWidth(),
-                                                        (float)getHeight() / (float)image->getHeight()));
+    g.drawImage(*image, getLocalBounds().toFloat());
 }
 
 void MBRadioButtons::RadioButton::mouseEnter(const juce::MouseEvent&)

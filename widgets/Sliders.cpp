@@ -53,10 +53,7 @@ void MBSlider::paintHandleImage(juce::Graphics& g)
 {
     const auto position = getHandlePosition();
     g.setOpacity(1.0f);
-    g.drawImageTransformed(handleImage,
-                           juce::AffineTransform::scale(handleWidth / (float)handleImage.getWidth(),
-                                                        handleHeight / (float)handleImage.getHeight())
-                               .translated(position));
+    g.drawImage(handleImage, {position.x, position.y, handleWidth, handleHeight});
 }
 
 void MBSlider::paint(juce::Graphics& g)
@@ -70,10 +67,7 @@ void MBSlider::paint(juce::Graphics& g)
     {
         const auto track = getTrackBounds(trackThickness);
         if (!track.isEmpty())
-            g.drawImageTransformed(
-                trackImage, juce::AffineTransform::scale(track.getWidth() / (float)trackImage.getWidth(),
-                                                         track.getHeight() / (float)trackImage.getHeight())
-                                .translated(track.getPosition()));
+            g.drawImage(trackImage, track);
     }
     paintHandleImage(g);
 }

@@ -136,10 +136,8 @@ void MBBackgroundElement::drawBackgroundImage(juce::Graphics& g, juce::Rectangle
     const auto topLeft = origin +
                          (juce::Point<float>(bounds.getWidth(), bounds.getHeight()) - imageDrawSize) * 0.5f +
                          imageOffset;
-    const auto transform = juce::AffineTransform::scale(imageDrawSize.x / (float)backgroundImage.getWidth(),
-                                                        imageDrawSize.y / (float)backgroundImage.getHeight())
-                               .translated(topLeft);
-    g.drawImageTransformed(backgroundImage, transform);
+    g.drawImage(backgroundImage,
+                juce::Rectangle<float>(imageDrawSize.x, imageDrawSize.y).withPosition(topLeft));
 }
 
 namespace
@@ -282,9 +280,7 @@ juce::Image MBBackground::render(juce::Component& owner, float width, float heig
         if (fillColour.getAlpha() != 0)
             g.fillAll(fillColour);
         if (backgroundImage.isValid())
-            g.drawImageTransformed(backgroundImage, juce::AffineTransform::scale(
-                                                        canvasWidth / (float)backgroundImage.getWidth(),
-                                                        canvasHeight / (float)backgroundImage.getHeight()));
+            g.drawImage(backgroundImage, {canvasWidth, canvasHeight});
         if (delegate != nullptr)
         {
             juce::Graphics::ScopedSaveState state(g);
@@ -323,7 +319,5 @@ void MBBackground::paintRendered(juce::Graphics& g, juce::Rectangle<float> area)
     const auto image = getRenderedImage();
     if (image.isNull() || area.isEmpty())
         return;
-    g.drawImageTransformed(image, juce::AffineTransform::scale(area.getWidth() / (float)image.getWidth(),
-                                                               area.getHeight() / (float)image.getHeight())
-                                      .translated(area.getPosition()));
+    g.drawImage(image, area);
 }

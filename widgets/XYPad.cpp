@@ -98,9 +98,7 @@ void ParvelXYPad::paint(juce::Graphics& g)
     if (image.isValid() && hw > 0.0f && hh > 0.0f)
     {
         g.setOpacity(1.0f);
-        g.drawImageTransformed(
-            image, juce::AffineTransform::scale(hw / (float)image.getWidth(), hh / (float)image.getHeight())
-                       .translated(handle));
+        g.drawImage(image, {handle.x, handle.y, hw, hh});
     }
 }
 

@@ -24,19 +24,16 @@ void PresetManagerController::showCurrentCategory()
 
 bool PresetManagerController::loadPreset(int categoryIndex, int presetIndex)
 {
-    if (categoryIndex < 0 || categoryIndex >= store->getNumCategories())
+    const auto* entry = store->presetAt(categoryIndex, presetIndex);
+    if (entry == nullptr)
         return false;
-    const auto& category = store->getCategory(categoryIndex);
-    if (presetIndex < 0 || presetIndex >= (int)category.presets.size())
-        return false;
-    const auto& entry = category.presets[(size_t)presetIndex];
 
-    const auto payload = store->readPresetFile(juce::File(entry.path));
+    const auto payload = store->readPresetFile(juce::File(entry->path));
     if (!payload)
         return false;
     // Hashes taken before the values are applied: a provider may list the presets again.
-    const int categoryHash = category.displayName.hashCode();
-    const int presetHash = entry.name.hashCode();
+    const int categoryHash = store->getCategory(categoryIndex).displayName.hashCode();
+    const int presetHash = entry->name.hashCode();
     provider->setPresetData(payload->getData(), (int)payload->getSize());
     provider->presetLoaded(categoryHash, presetHash);
     return true;
@@ -102,19 +99,16 @@ void PresetManagerController::exportPreset()
 
 void PresetManagerController::deletePreset(int categoryIndex, int presetIndex)
 {
-    if (categoryIndex < 0 || categoryIndex >= store->getNumCategories())
-        return;
-    const auto& category = store->getCategory(categoryIndex);
-    if (!category.isUser)
+    const auto* category = store->categoryAt(categoryIndex);
+    if (category == nullptr || !category->isUser)
         return;
 
     auto& current = store->getCurrent();
     if (current.categoryIndex == categoryIndex && current.index == presetIndex)
         current.valid = false;
 
-    if (presetIndex < 0 || presetIndex >= (int)category.presets.size())
-        return;
-    if (!juce::File(category.presets[(size_t)presetIndex].path).deleteFile())
+    const auto* preset = store->presetAt(categoryIndex, presetIndex);
+    if (preset == nullptr || !juce::File(preset->path).deleteFile())
         return;
     store->scanCategory(categoryIndex);
     view.showCategory(categoryIndex);

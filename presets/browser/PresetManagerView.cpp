@@ -62,13 +62,6 @@ PresetManagerView::~PresetManagerView()
     closeBrowser();
 }
 
-const PresetCategory* PresetManagerView::categoryAt(int index) const
-{
-    if (index < 0 || index >= store.getNumCategories())
-        return nullptr;
-    return &store.getCategory(index);
-}
-
 void PresetManagerView::showCategory(int k)
 {
     const bool changed = k != shownCategory;
@@ -83,7 +76,7 @@ void PresetManagerView::showCategory(int k)
     const int previousY = presetViewport.getViewPositionY();
     presetList.clearRows();
     const auto& current = store.getCurrent();
-    if (const auto* category = categoryAt(k))
+    if (const auto* category = store.categoryAt(k))
         for (const auto& preset : category->presets)
             presetList.addRow(preset.name, preset.index, category->isUser,
                               current.valid && current.categoryIndex == k && current.index == preset.index);
@@ -105,7 +98,7 @@ void PresetManagerView::setDisplayedPreset(const PresetEntry& record)
     presetBar.setDisplayedPreset(record);
     presetBar.getLeftArrow().setButtonEnabled(hasPreviousPreset());
     presetBar.getRightArrow().setButtonEnabled(hasNextPreset());
-    const auto* category = categoryAt(record.categoryIndex);
+    const auto* category = store.categoryAt(record.categoryIndex);
     panel.getSaveButton().setButtonEnabled(record.valid && category != nullptr && category->isUser);
 }
 
@@ -138,7 +131,7 @@ void PresetManagerView::nextPreset()
     const auto before = store.getCurrent();
     const int c = before.categoryIndex;
     const int i = before.index;
-    const auto* category = categoryAt(c);
+    const auto* category = store.categoryAt(c);
     if (category == nullptr || i >= (int)category->presets.size() - 1)
         store.selectPreset(c + 1, 0);
     else
@@ -155,7 +148,7 @@ void PresetManagerView::previousPreset()
     const int i = before.index;
     if (i > 0)
         store.selectPreset(c, i - 1);
-    else if (const auto* preceding = categoryAt(c - 1))
+    else if (const auto* preceding = store.categoryAt(c - 1))
         store.selectPreset(c - 1, (int)preceding->presets.size() - 1);
     finishStep(before);
 }
@@ -227,12 +220,11 @@ void PresetManagerView::deleteClicked(int listId, int rowIndex)
         return;
     juce::String name;
     pendingDeletePath.clear();
-    if (const auto* category = categoryAt(shownCategory))
-        if (rowIndex >= 0 && rowIndex < (int)category->presets.size())
-        {
-            name = category->presets[(size_t)rowIndex].name;
-            pendingDeletePath = category->presets[(size_t)rowIndex].path;
-        }
+    if (const auto* preset = store.presetAt(shownCategory, rowIndex))
+    {
+        name = preset->name;
+        pendingDeletePath = preset->path;
+    }
     confirmationBox.show(*this, shownCategory, rowIndex, "Delete preset?", name);
 }
 
@@ -243,7 +235,7 @@ void PresetManagerView::dialogueClosed(int, bool confirmed, int categoryIndex, i
     if (!confirmed || delegate == nullptr || path.isEmpty())
         return;
     // Delete the preset the user was asked about, wherever a re-listing has moved it since.
-    if (const auto* category = categoryAt(categoryIndex))
+    if (const auto* category = store.categoryAt(categoryIndex))
         for (const auto& preset : category->presets)
             if (preset.path == path)
             {
@@ -264,7 +256,7 @@ void PresetManagerView::saveAsClicked()
 void PresetManagerView::saveClicked()
 {
     const auto current = store.getCurrent();
-    const auto* category = categoryAt(current.categoryIndex);
+    const auto* category = store.categoryAt(current.categoryIndex);
     if (!current.valid || category == nullptr || !category->isUser || delegate == nullptr)
         return;
     if (const auto data = delegate->getPresetData())
@@ -287,7 +279,7 @@ void PresetManagerView::exportClicked()
 
 bool PresetManagerView::nameExists(int categoryIndex, const juce::String& name)
 {
-    if (const auto* category = categoryAt(categoryIndex))
+    if (const auto* category = store.categoryAt(categoryIndex))
         for (const auto& preset : category->presets)
             if (preset.name.compare(name) == 0)
                 return true;

@@ -126,7 +126,6 @@ private:
     // Loads the record a step with the arrows selected; when that fails, the store goes back to
     // the record it had, so it never names a preset whose values were not applied.
     void finishStep(const PresetEntry& before);
-    const PresetCategory* categoryAt(int index) const;
     void paintFrame(juce::Graphics& g) const;
     float listSplit() const;
 
