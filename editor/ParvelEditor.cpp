@@ -1,7 +1,9 @@
 #include "ParvelEditor.h"
 
+#include "UserSettings.h"
 #include "ValueReadouts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -34,6 +36,26 @@ constexpr int browserMargin = 5;
 constexpr int tabBarX = 16;
 constexpr int tabBarY = 6;
 constexpr int maximumWindowSize = 8192;
+
+// The window a new editor opens in, as the user last chose it.
+namespace WindowSettings
+{
+const juce::String layout{"windowLayout"};
+const juce::String zoom{"windowZoom"};
+const juce::String compact{"compact"};
+const juce::String full{"full"};
+} // namespace WindowSettings
+
+bool isOfferedZoom(int percent)
+{
+    return std::find(ParvelEditor::zoomSteps.begin(), ParvelEditor::zoomSteps.end(), percent) !=
+           ParvelEditor::zoomSteps.end();
+}
+
+UserSettings userSettingsOf(ParvelAudioProcessor& processor)
+{
+    return UserSettings(processor.getPresetStore().getFolders().userSettingsFile());
+}
 } // namespace
 
 ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDataFolder& sharedData)
@@ -53,11 +75,14 @@ ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDat
     processor.addChangeListener(this);
     versionFont = assets.getFont(WidgetSetUp::Assets::regularFont).withHeight(versionFontHeight);
     addAndMakeVisible(content);
+    // Presses on the content's background reach mouseDown too; controls keep their own.
+    content.addMouseListener(this, true);
 }
 
 ParvelEditor::~ParvelEditor()
 {
     stopTimer();
+    content.removeMouseListener(this);
     processor.removeChangeListener(this);
     presetManager.reset();
     valuePopup.reset();
@@ -89,14 +114,26 @@ void ParvelEditor::completeFrame()
 
     valuePopup = createValuePopup();
 
+    menuLook = std::make_unique<MBMenuLookAndFeel>(assets.getFont(WidgetSetUp::Assets::regularFont),
+                                                   assets.getFont(WidgetSetUp::Assets::semiboldFont));
+
     startTimer(timerIntervalMs);
     changeListenerCallback(nullptr);
-    setBounds(getX(), getY(), (int)fullWidth, (int)fullHeight);
-    // The user may drag the window down to the compact layout or larger than the full one; the
-    // editor itself never asks the host for another size. No corner grip: it would sit on the
-    // preset bar's arrow. Set after the first size, which the limits then leave alone.
+
+    // A new window opens as the user last left one: in that layout at that zoom.
+    const auto settings = userSettingsOf(processor);
+    const int savedZoom = settings.getIntValue(WindowSettings::zoom, 100);
+    zoomPercent = isOfferedZoom(savedZoom) ? savedZoom : 100;
+    const bool openCompact = settings.getValue(WindowSettings::layout) == WindowSettings::compact;
+    const auto size = (openCompact ? juce::Point<float>(compactWidth, compactHeight)
+                                   : juce::Point<float>(fullWidth, fullHeight)) *
+                      zoom();
+    setBounds(getX(), getY(), juce::roundToInt(size.x), juce::roundToInt(size.y));
+    // The user may also drag the window's edges, down to the compact layout or larger than the
+    // full one. No corner grip: it would sit on the preset bar's arrow. Set after the first size,
+    // which the limits then leave alone.
     setResizable(true, false);
-    setResizeLimits((int)compactWidth, (int)compactHeight, maximumWindowSize, maximumWindowSize);
+    applyZoom(zoomPercent);
 }
 
 void ParvelEditor::setCompactLayout(bool shouldBeCompact)
@@ -290,22 +327,30 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
                juce::Justification::centredLeft, true);
 }
 
+juce::Point<float> ParvelEditor::logicalSize() const
+{
+    return juce::Point<float>((float)getWidth(), (float)getHeight()) / zoom();
+}
+
 juce::Point<float> ParvelEditor::contentOrigin() const
 {
-    return juce::Point<float>((float)getWidth(), (float)getHeight()) * 0.5f - designSize * 0.5f;
+    return logicalSize() * 0.5f - designSize * 0.5f;
 }
 
 void ParvelEditor::paint(juce::Graphics& g)
 {
+    hostSize.painted();
     g.fillAll(getBackgroundColour());
+    g.addTransform(juce::AffineTransform::scale(zoom()));
     background.paintRendered(
         g, juce::Rectangle<float>(designSize.x, designSize.y).withPosition(contentOrigin()));
 }
 
 void ParvelEditor::resized()
 {
-    const int width = getWidth();
-    const bool compactLayout = width <= fullLayoutThreshold;
+    // Layouts are chosen and placed in design units; the zoom scales them into the window.
+    const float width = logicalSize().x;
+    const bool compactLayout = width <= (float)fullLayoutThreshold;
     if (tabs.getCount() > 0)
     {
         tabs.setVisible(compactLayout);
@@ -321,6 +366,7 @@ void ParvelEditor::resized()
     const int x = nearest(origin.x);
     const int y = nearest(origin.y);
     content.setBounds(x, y, nearest(origin.x + designSize.x) - x, nearest(origin.y + designSize.y) - y);
+    content.setTransform(juce::AffineTransform::scale(zoom()));
     // Pages span the full design whatever the layout (the content clips them in the compact
     // one), also when missing tab images leave the tab bar without a size of its own.
     for (int i = 0; i < tabs.getCount(); ++i)
@@ -344,8 +390,93 @@ void ParvelEditor::resized()
         view.setBounds((int)(origin.x + designSize.x - (float)browserInset),
                        (int)(origin.y + (float)browserMargin), browserInset,
                        (int)(designSize.y - 2.0f * (float)browserMargin));
+        view.setTransform(juce::AffineTransform::scale(zoom()));
+        if (view.isBrowserOpen())
+            view.getBackground().setBounds(getLocalBounds());
     }
 
     background.render(content, designSize.x, designSize.y);
     repaint();
+}
+
+//==============================================================================
+bool ParvelEditor::isBackground(const juce::Component* component) const
+{
+    // The meters ignore presses; what lies under them is the background.
+    if (component == this || component == &content || component == &tabs || component == &meters)
+        return true;
+    for (int i = 0; i < tabs.getCount(); ++i)
+        if (component == tabs.getTab(i).page)
+            return true;
+    // Plates only frame and caption the controls on them.
+    return dynamic_cast<const ParvelPlate*>(component) != nullptr;
+}
+
+void ParvelEditor::parentHierarchyChanged()
+{
+    hostSize.attach();
+}
+
+void ParvelEditor::mouseDown(const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() && isBackground(event.eventComponent))
+        showWindowMenu();
+}
+
+juce::PopupMenu ParvelEditor::createWindowMenu()
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader("Layout");
+    menu.addItem("Compact layout", true, compact, [this] { chooseWindow(true, zoomPercent); });
+    menu.addItem("Full layout", true, !compact, [this] { chooseWindow(false, zoomPercent); });
+    menu.addSectionHeader("Zoom");
+    for (const int percent : zoomSteps)
+        menu.addItem(juce::String(percent) + " %", true, percent == zoomPercent,
+                     [this, percent] { chooseWindow(compact, percent); });
+    return menu;
+}
+
+void ParvelEditor::showWindowMenu(juce::Component* parent)
+{
+    auto menu = createWindowMenu();
+    menu.setLookAndFeel(menuLook.get());
+    // Aimed at the content, so that the menu takes the window's zoom.
+    auto options = juce::PopupMenu::Options().withTargetComponent(&content).withTargetScreenArea(
+        juce::Rectangle<int>().withPosition(juce::Desktop::getMousePosition()));
+    if (parent != nullptr)
+        options = options.withParentComponent(parent);
+    menu.showMenuAsync(options);
+}
+
+void ParvelEditor::chooseWindow(bool compactLayout, int percent)
+{
+    if (!isOfferedZoom(percent))
+        return;
+    auto settings = userSettingsOf(processor);
+    settings.setValue(WindowSettings::layout, compactLayout ? WindowSettings::compact : WindowSettings::full);
+    settings.setValue(WindowSettings::zoom, percent);
+
+    zoomPercent = percent;
+    const auto size = (compactLayout ? juce::Point<float>(compactWidth, compactHeight)
+                                     : juce::Point<float>(fullWidth, fullHeight)) *
+                      zoom();
+    applyZoom(percent);
+    const int width = juce::roundToInt(size.x), height = juce::roundToInt(size.y);
+    if (width == getWidth() && height == getHeight())
+    {
+        resized();
+        repaint();
+        return;
+    }
+    // The wrapper of each format passes the new size on to the host.
+    setSize(width, height);
+    hostSize.requested({width, height});
+}
+
+void ParvelEditor::applyZoom(int percent)
+{
+    zoomPercent = percent;
+    setResizeLimits(juce::roundToInt(compactWidth * zoom()), juce::roundToInt(compactHeight * zoom()),
+                    maximumWindowSize, maximumWindowSize);
+    hostSize.publish();
 }

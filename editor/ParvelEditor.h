@@ -2,6 +2,8 @@
 
 #include "AssetArchive.h"
 #include "ContentComponent.h"
+#include "HostWindow.h"
+#include "MenuLook.h"
 #include "ParvelAudioProcessor.h"
 #include "ParvelTabs.h"
 #include "PresetManagerController.h"
@@ -10,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 
 // The plug-in window of the product framework: it owns everything that is not a product control —
@@ -33,6 +36,9 @@ public:
     static constexpr juce::uint32 windowColour = 0xff202020;
     static constexpr int timerIntervalMs = 16;
     static constexpr float versionFontHeight = 12.0f;
+    // The zooms the window menu offers, in percent; the skin's art holds two pixels per unit, so
+    // every one of them stays sharp.
+    static constexpr std::array<int, 4> zoomSteps{100, 125, 150, 200};
 
     // The product's shared data folder holds the asset archive; tests hand in a folder of their own.
     ParvelEditor(ParvelAudioProcessor& processor, const SharedDataFolder& sharedData);
@@ -82,6 +88,22 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // A right-click on the window's background (outside every control) opens the window menu.
+    void mouseDown(const juce::MouseEvent& event) override;
+    void parentHierarchyChanged() override;
+
+    // The window menu: the two layouts and the zooms. Products may add their own items.
+    virtual juce::PopupMenu createWindowMenu();
+    // Shows it at the pointer, in the window's own style; the item chosen is carried out when the
+    // menu closes. A parent component keeps it inside that component instead of a window of its
+    // own (for pictures of it).
+    void showWindowMenu(juce::Component* parent = nullptr);
+    // Asks the host for the window that shows a layout at a zoom (percent), and remembers the
+    // choice for new windows. Zooms that are not offered are ignored.
+    void chooseWindow(bool compactLayout, int percent);
+    int getZoomPercent() const { return zoomPercent; }
+    // Whether the background (outside every control) is what the component shows.
+    bool isBackground(const juce::Component* component) const;
 
     bool isCompact() const { return compact; }
     ContentComponent& getContent() { return content; }
@@ -120,9 +142,20 @@ protected:
     bool layoutChosen = false;
 
 private:
+    // Scale from the design units of the layouts to the window's pixels.
+    float zoom() const { return (float)zoomPercent * 0.01f; }
+    juce::Point<float> logicalSize() const;
+    void applyZoom(int percent);
+    void windowMenuItemChosen(int itemId);
+    HostKeyboardFocus keyboardFocus{*this};
+    HostWindowSize hostSize{*this};
+
     juce::Point<float> contentOrigin() const;
     void refreshControls();
     void updateMeters();
+
+    int zoomPercent = 100;
+    std::unique_ptr<MBMenuLookAndFeel> menuLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ParvelEditor)
 };

@@ -9,6 +9,9 @@ struct SupportFolders
     juce::File userFolder;
     juce::File sharedFolder;
 
+    // The user's settings file, beside the user presets' folder.
+    juce::File userSettingsFile() const { return userFolder.getChildFile(userFolder.getFileName() + ".settings"); }
+
     // The product's fixed locations under the system's application-data folders.
     static SupportFolders forProduct(const juce::String& productFolderName);
 

@@ -23,6 +23,7 @@ PMScrollableList::PMScrollableList(PMList& viewedList)
     setScrollBarsShown(true, false);
     setScrollBarThickness(4);
     setViewedComponent(&list, false);
+    setWantsKeyboardFocus(false);
 }
 
 PMScrollableList::~PMScrollableList()

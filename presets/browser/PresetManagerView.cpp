@@ -30,7 +30,7 @@ PresetManagerView::PresetManagerView(PresetStore& presetStore, juce::Component* 
     , store(presetStore)
     , host(hostComponent)
 {
-    setWantsKeyboardFocus(true);
+    setWantsKeyboardFocus(false);
 
     confirmationBox.setDelegate(this);
     saveAsBox.setDelegate(this);
@@ -179,7 +179,6 @@ void PresetManagerView::openBrowser()
     background.toFront(false);
     host->addAndMakeVisible(this);
     toFront(false);
-    grabKeyboardFocus();
 }
 
 void PresetManagerView::closeBrowser()
