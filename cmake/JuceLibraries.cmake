@@ -15,6 +15,9 @@ set(ORVELUND_JUCE_DEFINITIONS
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
+    # The Standalone app plays through a JACK server (or PipeWire's JACK) when one runs; JUCE
+    # loads libjack when the app starts, so the app also runs where JACK is not installed.
+    JUCE_JACK=1
 )
 
 function(orvelund_add_juce_library target)
@@ -36,6 +39,11 @@ function(orvelund_add_juce_library target)
     # JUCE's own sources are not ours to warn about.
     target_compile_options(${target} PRIVATE -w)
 endfunction()
+
+# The name the Standalone app shows in a JACK patchbay (JUCE's default is "JUCEJack"). The name
+# is used inside this one source only.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp
+    PROPERTIES COMPILE_DEFINITIONS JUCE_JACK_CLIENT_NAME="Orvelund")
 
 orvelund_add_juce_library(orvelund_juce)
 orvelund_add_juce_library(orvelund_juce_hosting JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)

@@ -20,8 +20,11 @@ constexpr const char* presetArrows[] = {"btn_presets_left_default.png",    "btn_
 
 constexpr juce::uint32 canvasFillColour = 0x7fffffff;
 constexpr juce::uint32 versionColour = 0xff4a4a4a;
-constexpr float versionTextHeight = 14.0f;
-constexpr float versionTextLeft = 16.0f;
+// The version: in the full layout under the title, right-aligned with its wordmark; in the
+// compact one, which has no title, in the room between the tab bar and the preset bar.
+constexpr float versionTextHeight = 13.0f;
+constexpr float versionUnderTitleGap = 1.0f;
+constexpr float versionRightInset = 12.0f;
 // The value pop-up is asked for the reference text's width plus this, 15 units high, above its
 // control; the tooltip then makes the box its own size.
 constexpr float valuePopupPadding = 6.0f;
@@ -125,10 +128,8 @@ void ParvelEditor::completeFrame()
     const int savedZoom = settings.getIntValue(WindowSettings::zoom, 100);
     zoomPercent = isOfferedZoom(savedZoom) ? savedZoom : 100;
     const bool openCompact = settings.getValue(WindowSettings::layout) == WindowSettings::compact;
-    const auto size = (openCompact ? juce::Point<float>(compactWidth, compactHeight)
-                                   : juce::Point<float>(fullWidth, fullHeight)) *
-                      zoom();
-    setBounds(getX(), getY(), juce::roundToInt(size.x), juce::roundToInt(size.y));
+    const auto size = windowSizeFor(openCompact);
+    setBounds(getX(), getY(), size.x, size.y);
     // The user may also drag the window's edges, down to the compact layout or larger than the
     // full one. No corner grip: it would sit on the preset bar's arrow. Set after the first size,
     // which the limits then leave alone.
@@ -319,12 +320,28 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
         const auto [w, h] = displaySizeOf(presetCornerImage);
         g.drawImage(presetCornerImage, {width - w, compact ? 0.0f : height - h, w, h});
     }
-    g.setFont(versionFont);
     g.setColour(juce::Colour(versionColour));
-    g.drawText("v" + juce::String(ORVELUND_VERSION_STRING),
-               juce::Rectangle<float>(versionTextLeft, height - versionTextHeight, (float)getWidth() - 8.0f,
-                                      versionTextHeight),
-               juce::Justification::centredLeft, true);
+    const auto version = "v" + juce::String(ORVELUND_VERSION_STRING);
+    if (compact)
+    {
+        const float left = (float)juce::jmax(tabBarX, tabs.getRight());
+        const juce::Rectangle<float> room(left, (float)tabBarY, width - (float)presetBarInset - left,
+                                          (float)juce::jmax(tabs.getHeight(), 20));
+        auto font = versionFont.withHeight(versionTextHeight);
+        const float natural = font.getStringWidthFloat(version);
+        if (natural > room.getWidth() - 2.0f && natural > 0.0f)
+            font.setHorizontalScale((room.getWidth() - 2.0f) / natural);
+        g.setFont(font);
+        g.drawText(version, room, juce::Justification::centred, false);
+    }
+    else
+    {
+        const float top = titleImage.isValid() ? displaySizeOf(titleImage).y + versionUnderTitleGap : 0.0f;
+        g.setFont(versionFont.withHeight(versionTextHeight));
+        g.drawText(version,
+                   juce::Rectangle<float>(width / 2.0f, top, width / 2.0f - versionRightInset, versionTextHeight),
+                   juce::Justification::centredRight, false);
+    }
 }
 
 juce::Point<float> ParvelEditor::logicalSize() const
@@ -456,12 +473,8 @@ void ParvelEditor::chooseWindow(bool compactLayout, int percent)
     settings.setValue(WindowSettings::layout, compactLayout ? WindowSettings::compact : WindowSettings::full);
     settings.setValue(WindowSettings::zoom, percent);
 
-    zoomPercent = percent;
-    const auto size = (compactLayout ? juce::Point<float>(compactWidth, compactHeight)
-                                     : juce::Point<float>(fullWidth, fullHeight)) *
-                      zoom();
     applyZoom(percent);
-    const int width = juce::roundToInt(size.x), height = juce::roundToInt(size.y);
+    const auto [width, height] = windowSizeFor(compactLayout);
     if (width == getWidth() && height == getHeight())
     {
         resized();
@@ -473,10 +486,19 @@ void ParvelEditor::chooseWindow(bool compactLayout, int percent)
     hostSize.requested({width, height});
 }
 
+juce::Point<int> ParvelEditor::windowSizeFor(bool compactLayout) const
+{
+    // Whole pixels that hold the whole layout.
+    const auto size = (compactLayout ? juce::Point<float>(compactWidth, compactHeight)
+                                     : juce::Point<float>(fullWidth, fullHeight)) *
+                      zoom();
+    return {(int)std::ceil(size.x), (int)std::ceil(size.y)};
+}
+
 void ParvelEditor::applyZoom(int percent)
 {
     zoomPercent = percent;
-    setResizeLimits(juce::roundToInt(compactWidth * zoom()), juce::roundToInt(compactHeight * zoom()),
-                    maximumWindowSize, maximumWindowSize);
+    const auto smallest = windowSizeFor(true);
+    setResizeLimits(smallest.x, smallest.y, maximumWindowSize, maximumWindowSize);
     hostSize.publish();
 }

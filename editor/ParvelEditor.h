@@ -145,6 +145,7 @@ private:
     // Scale from the design units of the layouts to the window's pixels.
     float zoom() const { return (float)zoomPercent * 0.01f; }
     juce::Point<float> logicalSize() const;
+    juce::Point<int> windowSizeFor(bool compactLayout) const;
     void applyZoom(int percent);
     void windowMenuItemChosen(int itemId);
     HostKeyboardFocus keyboardFocus{*this};

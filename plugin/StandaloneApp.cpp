@@ -7,6 +7,8 @@
 // JUCE's holder of the processor, its audio devices and its saved state; needs the modules above.
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <functional>
+
 namespace
 {
 constexpr int settingsBarHeight = 30;
@@ -16,7 +18,9 @@ constexpr juce::uint32 frameColour = 0xff202020;
 constexpr int maximumWindowSize = 8192;
 
 // Settings bar, editor and keyboard, one above the other.
-class PlayerComponent : public juce::Component, private juce::MidiKeyboardState::Listener
+class PlayerComponent : public juce::Component,
+                        private juce::MidiKeyboardState::Listener,
+                        private juce::FocusChangeListener
 {
 public:
     explicit PlayerComponent(juce::StandalonePluginHolder& pluginHolder)
@@ -36,7 +40,15 @@ public:
         // Keys wide enough to play with the mouse; resized() shows them from C2.
         keyboard.setKeyWidth(22.0f);
         keyboard.setWantsKeyboardFocus(true);
+        // The keys start at C2 with its octave label whole (a scroll button would cover it); from
+        // there they span the computer keyboard's range in every layout.
+        keyboard.setScrollButtonsVisible(false);
+        keyboard.setAvailableRange(lowestShownKey, 127);
+        keyboard.setOctaveForMiddleC(4);
+        // The computer keyboard's A plays middle C.
+        keyboard.setKeyPressBaseOctave(5);
         addAndMakeVisible(keyboard);
+        juce::Desktop::getInstance().addFocusChangeListener(this);
 
         const auto editorSize = editor != nullptr ? editor->getBounds() : juce::Rectangle<int>(1024, 335);
         setSize(editorSize.getWidth(), heightAround(editorSize.getHeight()));
@@ -44,6 +56,7 @@ public:
 
     ~PlayerComponent() override
     {
+        juce::Desktop::getInstance().removeFocusChangeListener(this);
         keyboardState.removeListener(this);
         if (editor != nullptr && holder.processor != nullptr)
             holder.processor->editorBeingDeleted(editor.get());
@@ -56,12 +69,26 @@ public:
         auto area = getLocalBounds();
         settingsButton.setBounds(area.removeFromTop(settingsBarHeight).reduced(4).withWidth(180));
         keyboard.setBounds(area.removeFromBottom(keyboardHeight));
-        keyboard.setLowestVisibleKey(lowestShownKey);
         if (editor != nullptr)
+        {
+            const juce::ScopedValueSetter<bool> placing(laying, true);
             editor->setBounds(area);
+        }
     }
 
     void focusKeyboard() { keyboard.grabKeyboardFocus(); }
+
+    // Called when the editor asks for another size (a layout or zoom from its menu).
+    std::function<void()> onEditorSizeChanged;
+
+    void childBoundsChanged(juce::Component* child) override
+    {
+        if (child != editor.get() || laying)
+            return;
+        setSize(editor->getWidth(), heightAround(editor->getHeight()));
+        if (onEditorSizeChanged)
+            onEditorSizeChanged();
+    }
 
     // The smallest size that still shows the editor whole, by the editor's own limits.
     juce::Point<int> getMinimumSize()
@@ -74,6 +101,22 @@ public:
 
 private:
     static int heightAround(int editorHeight) { return settingsBarHeight + editorHeight + keyboardHeight; }
+
+    // The computer keyboard plays notes unless a text field holds the keys: whenever the focus
+    // goes elsewhere (a closed browser leaves it with nobody), the keyboard takes it back.
+    void globalFocusChanged(juce::Component* focused) override
+    {
+        if (dynamic_cast<juce::TextEditor*>(focused) != nullptr || focused == &keyboard)
+            return;
+        if (focused != nullptr && !isParentOf(focused) && focused != getTopLevelComponent())
+            return; // another window of the app, such as the audio settings
+        juce::MessageManager::callAsync(
+            [safe = juce::Component::SafePointer<PlayerComponent>(this)]
+            {
+                if (safe != nullptr && safe->isShowing())
+                    safe->focusKeyboard();
+            });
+    }
 
     void handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity) override
     {
@@ -93,6 +136,7 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiKeyboardState keyboardState;
     juce::MidiKeyboardComponent keyboard;
+    bool laying = false;
 };
 
 class PlayerWindow : public juce::DocumentWindow
@@ -106,11 +150,33 @@ public:
         auto* player = new PlayerComponent(*holder);
         setContentOwned(player, true);
         setResizable(true, false);
-        const auto minimum = player->getMinimumSize();
-        setResizeLimits(minimum.x, minimum.y, maximumWindowSize, maximumWindowSize);
         centreWithSize(getWidth(), getHeight());
         setVisible(true);
+        updateLimits();
+        player->onEditorSizeChanged = [this] { updateLimits(); };
         player->focusKeyboard();
+    }
+
+    // The window can shrink no further than the editor's smallest layout with the settings bar
+    // and the keyboard whole around it. JUCE counts a window's limits with its frame, which the
+    // window manager adds once the window is shown, so they follow every change of size.
+    void updateLimits()
+    {
+        auto* player = dynamic_cast<PlayerComponent*>(getContentComponent());
+        if (player == nullptr)
+            return;
+        const auto frame = getPeer() != nullptr ? getPeer()->getFrameSize() : juce::BorderSize<int>();
+        const auto border = getContentComponentBorder();
+        const auto minimum = player->getMinimumSize();
+        setResizeLimits(minimum.x + frame.getLeftAndRight() + border.getLeftAndRight(),
+                        minimum.y + frame.getTopAndBottom() + border.getTopAndBottom(), maximumWindowSize,
+                        maximumWindowSize);
+    }
+
+    void resized() override
+    {
+        juce::DocumentWindow::resized();
+        updateLimits();
     }
 
     void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }

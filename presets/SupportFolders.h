@@ -10,7 +10,7 @@ struct SupportFolders
     juce::File sharedFolder;
 
     // The user's settings file, beside the user presets' folder.
-    juce::File userSettingsFile() const { return userFolder.getChildFile(userFolder.getFileName() + ".settings"); }
+    juce::File userSettingsFile() const { return userFolder.getChildFile("Preferences.settings"); }
 
     // The product's fixed locations under the system's application-data folders.
     static SupportFolders forProduct(const juce::String& productFolderName);

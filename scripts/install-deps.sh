@@ -15,15 +15,17 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    # the Standalone app's JACK support (headers only: JUCE loads libjack at run time)
+    libjack-jackd2-dev
     # vector units chosen at run time, and vector maths, for the voices
     libhwy-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # sanitizer builds and fuzzers (clang with its runtimes), and the LV2 metadata check
     clang libclang-rt-dev lilv-utils sordi lv2-dev
-    # the window tests: an X server of their own, window captures and pixel checks, the LV2 UI
-    # in jalv with a JACK server on its dummy backend
-    xvfb x11-apps x11-utils xdotool imagemagick python3 jalv jackd2
+    # the window tests: an X server of their own with a window manager, window captures and
+    # pixel checks, the LV2 UI in jalv with a JACK server on its dummy backend
+    xvfb openbox x11-apps x11-utils xdotool imagemagick python3 jalv jackd2
 )
 
 # The build fetches the skin's fonts with npm. Machines that already have node and npm (from

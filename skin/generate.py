@@ -394,7 +394,7 @@ for name, hollow, flags, dotted in NOTES:
 
 TAB_TEXT = 10.5
 TAB_SPACING = 0.7
-TABS = [('carrier', 'CARRIER', 68), ('mod', 'MODULATOR', 84), ('fx-master', 'FX / MASTER', 84)]
+TABS = [('carrier', 'CARRIER', 62), ('mod', 'MODULATOR', 78), ('fx-master', 'FX / MASTER', 80)]
 TAB_STATES = {
     # The selected page reads as a dark key among light ones.
     'active': dict(fill=INK, edge=INK, ink='#ffffff', lift=True),

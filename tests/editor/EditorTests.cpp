@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -95,7 +96,7 @@ std::vector<Placed> expectedCompact(OrvelundAudioProcessorEditor& e)
         {"volumeVelocity", &e.volumeVelocity, {488, 51, 32, 32}},
         {"meters", &e.getMeters(), {552, 36, 13, 135}},
         {"preset bar", &e.getPresetManager()->getView().getPresetBar(), {285, 0, 282, 32}},
-        {"tab bar", &e.getTabs(), {16, 6, 246, 20}},
+        {"tab bar", &e.getTabs(), {16, 6, 230, 20}},
     };
 }
 
@@ -377,4 +378,102 @@ TEST_F(EditorTest, ValuePopupGapsFollowTheKindOfControl)
     editor->setSize(570, 177);
     for (const auto& c : cases)
         EXPECT_EQ(editor->getValuePopupGap(c.control), c.compact);
+}
+
+namespace
+{
+// The menu's items as "text" or "text *" when ticked; headers in brackets.
+std::vector<juce::String> itemsOf(const juce::PopupMenu& menu)
+{
+    std::vector<juce::String> items;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSectionHeader)
+            items.push_back("[" + item.text + "]");
+        else if (!item.isSeparator)
+            items.push_back(item.text + (item.isTicked ? " *" : ""));
+    }
+    return items;
+}
+
+// Share of pixels that differ by more than a rounding step in any channel.
+double differingShare(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            if (std::abs(p.getRed() - q.getRed()) > 2 || std::abs(p.getGreen() - q.getGreen()) > 2 ||
+                std::abs(p.getBlue() - q.getBlue()) > 2)
+                ++differing;
+        }
+    return (double)differing / (double)(a.getWidth() * a.getHeight());
+}
+} // namespace
+
+TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
+{
+    open();
+    EXPECT_EQ(itemsOf(editor->createWindowMenu()),
+              (std::vector<juce::String>{"[Layout]", "Compact layout", "Full layout *", "[Zoom]", "100 % *", "125 %",
+                                         "150 %", "200 %"}));
+
+    // Twice the compact layout: the window takes twice its size and shows what the compact
+    // window at 100 % shows, drawn at twice the scale.
+    editor->setSize(570, 177);
+    const auto compactAtTwice = editor->createComponentSnapshot(editor->getLocalBounds(), true, 2.0f);
+    editor->chooseWindow(true, 200);
+    ASSERT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1140, 354));
+    EXPECT_TRUE(editor->isCompact());
+    EXPECT_EQ(editor->getZoomPercent(), 200);
+    EXPECT_EQ(editor->getLocalArea(&editor->getContent(), editor->getContent().getLocalBounds()),
+              juce::Rectangle<int>(0, 0, 1140, 354));
+    EXPECT_LT(differingShare(snapshotOf(*editor), compactAtTwice), 0.01);
+    // A user's drag can shrink it to the compact layout at this zoom, no further.
+    EXPECT_EQ(editor->getConstrainer()->getMinimumWidth(), 1140);
+    EXPECT_EQ(editor->getConstrainer()->getMinimumHeight(), 354);
+    EXPECT_EQ(itemsOf(editor->createWindowMenu())[1], "Compact layout *");
+
+    // The full layout keeps the zoom; a zoom that is not offered changes nothing.
+    editor->chooseWindow(false, 150);
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1536, 503));
+    EXPECT_FALSE(editor->isCompact());
+    editor->chooseWindow(true, 37);
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1536, 503));
+
+    // A new window opens as the last choice left it.
+    editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1536, 503));
+    EXPECT_EQ(editor->getZoomPercent(), 150);
+}
+
+TEST_F(EditorTest, SettingsThatMakeNoSenseOpenTheDefaultWindow)
+{
+    open(false, false);
+    for (const auto* text : {"<PROPERTIES><VALUE name=\"windowZoom\" val=\"37\"/>"
+                             "<VALUE name=\"windowLayout\" val=\"sideways\"/></PROPERTIES>",
+                             "not a settings file", ""})
+    {
+        ASSERT_TRUE(folders().userSettingsFile().replaceWithText(text));
+        editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
+        EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 335)) << text;
+        EXPECT_EQ(editor->getZoomPercent(), 100) << text;
+    }
+}
+
+TEST_F(EditorTest, OnlyTheBackgroundOpensTheWindowMenu)
+{
+    open();
+    EXPECT_TRUE(editor->isBackground(editor.get()));
+    EXPECT_TRUE(editor->isBackground(&editor->getContent()));
+    EXPECT_TRUE(editor->isBackground(&editor->effectsPage));
+    EXPECT_TRUE(editor->isBackground(&editor->delayPlate));
+    for (juce::Component* control : std::initializer_list<juce::Component*>{
+             &editor->outputKnob, &editor->carrierPad, &editor->ratioButtons,
+             &editor->getPresetManager()->getView().getPresetBar(), editor->getTabs().getTab(0).button.get()})
+        EXPECT_FALSE(editor->isBackground(control)) << control->getName();
 }

@@ -20,72 +20,18 @@ uri=$2
 out=${3:-}
 : "${DISPLAY:?no X server: run this through tests/windows/with-xvfb.sh}"
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-command -v jalv.gtk3 >/dev/null 2>&1 || skip "jalv.gtk3 is missing (Debian package jalv)"
-command -v jackd >/dev/null 2>&1 || skip "jackd is missing (Debian package jackd2)"
-command -v jack_wait >/dev/null 2>&1 || skip "jack_wait is missing (Debian package jackd2)"
-
-width=1024 height=335
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvelund-jalv.XXXXXX")
-jack=""
-jalv=""
-stop() {
-    local pid=$1
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -TERM "$pid" 2>/dev/null || true
-        for ((try = 0; try < 50; try++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-}
-finish() {
-    stop "$jalv"
-    stop "$jack"
-    rm -rf "$work"
-}
-trap finish EXIT
-show_logs() {
-    local log
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "--- $(basename "$log"):" >&2
-        cat "$log" >&2
-    done
-}
+source "$here/jalv-tools.sh"
+trap jalv_finish EXIT
 fail() {
     echo "FAIL: $*" >&2
-    show_logs
+    jalv_show_logs
     exit 1
 }
 
-# Only the bundle under test: nothing installed for the user or the machine is seen.
-mkdir -p "$work/lv2" "$work/home"
-cp -r "$bundle" "$work/lv2/"
-export LV2_PATH="$work/lv2"
-export HOME="$work/home"
-
-# A server name of its own, so parallel runs and a developer's JACK stay apart. No real-time
-# scheduling: the dummy backend has no deadline worth it, and containers seldom allow it.
-export JACK_DEFAULT_SERVER="orvelund-check-$$-$RANDOM"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-jack=$!
-if ! jack_wait --wait --timeout 15 >/dev/null 2>&1; then
-    echo "--- jackd.log:" && cat "$work/jackd.log"
-    skip "the JACK server on the dummy backend did not start here"
-fi
-
-jalv.gtk3 "$uri" >"$work/jalv.log" 2>&1 &
-jalv=$!
-
-window=$(wait_for_window "$jalv" 'Orvelund') || fail "jalv showed no Orvelund window within 30 s"
+width=1024 height=335
+start_jalv "$bundle" "$uri" || fail "jalv showed no Orvelund window within 30 s"
+window=$jalv_window
 
 read -r shown_width shown_height <<<"$(window_size "$window")"
 [ "$shown_width" -ge "$width" ] && [ "$shown_height" -ge "$height" ] ||
@@ -110,12 +56,5 @@ fi
 at_least "$share" "$painted_content_share" || fail "jalv's window does not show the editor (see ${out:-the capture})"
 
 # jalv quits on a keyboard break, closing the UI and the plug-in as a user's quit does.
-status=0
-quit_with_keyboard_break "$jalv" || status=$?
-[ "$status" -ne 124 ] || fail "jalv did not quit within 10 s of a keyboard break"
-jalv=""
-[ "$status" -eq 0 ] || fail "jalv ended with status $status"
-if grep -Ei 'error|critical|assert|segmentation|abort' "$work/jalv.log" >&2; then
-    fail "jalv reported the errors above"
-fi
+jalv_quit
 echo "PASS: jalv.gtk3 showed the plug-in's editor and quit cleanly"

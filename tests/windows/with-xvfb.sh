@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# with-xvfb.sh COMMAND [ARGUMENT...]
+# with-xvfb.sh [--window-manager] COMMAND [ARGUMENT...]
 #
 # Runs COMMAND with DISPLAY set to an X server of its own: a fresh Xvfb on a free display number,
 # killed when COMMAND ends, whose exit code this passes on. Nothing of the caller's display is
 # used, so window tests run the same on a desktop, over ssh and in CI. Several may run at once
 # (ctest -j): each takes the next number nobody holds, and retries when another one wins it.
+# With --window-manager, openbox manages the server's windows, as on a desktop: it frames them,
+# gives the focus on a click and lets windows ask to be resized.
 set -uo pipefail
 
+window_manager=""
+if [ "${1:-}" = "--window-manager" ]; then
+    window_manager=openbox
+    shift
+fi
 if [ "$#" -eq 0 ]; then
-    echo "usage: with-xvfb.sh COMMAND [ARGUMENT...]" >&2
+    echo "usage: with-xvfb.sh [--window-manager] COMMAND [ARGUMENT...]" >&2
     exit 2
+fi
+if [ -n "$window_manager" ] && ! command -v "$window_manager" >/dev/null 2>&1; then
+    echo "with-xvfb.sh: $window_manager is missing (Debian package $window_manager)" >&2
+    exit 1
 fi
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "with-xvfb.sh: Xvfb is missing (Debian package xvfb)" >&2
@@ -17,7 +28,13 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 xvfb_pid=""
+wm_pid=""
 stop_xvfb() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+        wm_pid=""
+    fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -89,6 +106,21 @@ PYTHON
 then
     echo "with-xvfb.sh: could not prepare the X server (python3 and libX11 are needed)" >&2
     exit 1
+fi
+
+# The window manager is ready once it has named itself on the root window.
+if [ -n "$window_manager" ]; then
+    "$window_manager" --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for ((tries = 0; tries < 200; tries++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "with-xvfb.sh: $window_manager did not start" >&2
+        exit 1
+    fi
 fi
 
 "$@"
