@@ -22,12 +22,12 @@ out=${3:-}
 : "${DISPLAY:?no X server: run this through tests/windows/with-xvfb.sh --window-manager}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvelund-jalv-host.XXXXXX")
-source "$here/jalv-tools.sh"
-trap jalv_finish EXIT
+source "$here/host-tools.sh"
+trap stop_hosts EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -z "$out" ] || keep "failure"
-    jalv_show_logs
+    show_logs
     exit 1
 }
 keep() {
@@ -53,12 +53,13 @@ click() {
     xdotool mousemove "$((x + $2 * zoom))" "$((y + $3 * zoom))" click "$1"
     sleep 0.5
 }
-# Whether the window with the input focus is the plug-in's own or one inside it.
+# Whether the window with the input focus is the plug-in's own or one inside it (jalv's plug,
+# which holds the plug-in's window, and what lies below it).
 focus_in_editor() {
-    local focus size x y
-    focus=$(xdotool getwindowfocus -f)
-    xwininfo -id "$jalv_window" -tree | awk '$2 == "\"jalv.gtk3\":" { found = 1 } found' |
-        grep -q "$(printf '0x%x' "$focus") "
+    local focus plug
+    focus=$(printf '0x%x' "$(xdotool getwindowfocus -f)")
+    plug=$(xwininfo -id "$jalv_window" -tree | awk '$2 == "\"jalv.gtk3\":" { print $1; exit }')
+    [ "$focus" = "$plug" ] || xwininfo -id "$plug" -tree | grep -q "^ *$focus "
 }
 # choose ROW: picks a row of the window menu, which the last right-click opened. The menu is
 # the one unframed window on the screen of its size; its rows (in units at the zoom): the

@@ -21,11 +21,11 @@ out=${3:-}
 : "${DISPLAY:?no X server: run this through tests/windows/with-xvfb.sh}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvelund-jalv.XXXXXX")
-source "$here/jalv-tools.sh"
-trap jalv_finish EXIT
+source "$here/host-tools.sh"
+trap stop_hosts EXIT
 fail() {
     echo "FAIL: $*" >&2
-    jalv_show_logs
+    show_logs
     exit 1
 }
 
