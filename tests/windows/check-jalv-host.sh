@@ -35,6 +35,13 @@ keep() {
     mkdir -p "$out"
     import -window root "$out/jalv-$1.png"
 }
+# keep_window NAME: a capture of jalv's window alone, once the plug-in has painted its new size.
+keep_window() {
+    [ -n "$out" ] || return 0
+    mkdir -p "$out"
+    sleep 0.5
+    capture_window "$jalv_window" "$out/jalv-$1.png"
+}
 
 start_jalv "$bundle" "$uri" || fail "jalv showed no Orvelund window within 30 s"
 user_presets="$HOME/.config/Application Support/Mossbrink/Orvelund/User Presets"
@@ -123,11 +130,12 @@ click 3 740 250
 keep menu
 choose compact
 expect_size 570x177 "Compact layout"
+keep_window compact
 click 3 274 12
 choose 200
 zoom=2
 expect_size 1140x354 "200 %"
-keep compact-200
+keep_window compact-200
 grep -q 'val="compact"' "$HOME/.config/Application Support/Mossbrink/Orvelund/Preferences.settings" ||
     fail "the choice was not kept for new windows"
 
