@@ -8,7 +8,8 @@
 // The window's cost on the message thread, without a display: opening it up to its first paint,
 // and one second of an open window (62.5 timer ticks, and the painting of whatever the ticks
 // marked as changed), idle and with the output meters moving as they do while 24 notes play.
-// "cpu_per_second" is message-thread CPU seconds per second of an open window.
+// "cpu_per_second" is message-thread CPU seconds per second of an open window. Each runs at the
+// zooms of the window menu ("zoom" in percent), the full layout.
 namespace
 {
 constexpr double ticksPerSecond = 1000.0 / ParvelEditor::timerIntervalMs;
@@ -46,10 +47,16 @@ void firstPaint(juce::Component& editor, juce::Image& target)
 
 void openToFirstPaint(benchmark::State& state)
 {
+    const int zoom = (int)state.range(0);
     juce::ScopedJuceInitialiser_GUI juce;
     Installation installation;
     auto processor = installation.makeProcessor();
-    juce::Image target(juce::Image::ARGB, 1024, 335, true);
+    {
+        // The choice every later window opens in.
+        OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+        editor.chooseWindow(false, zoom);
+    }
+    juce::Image target(juce::Image::ARGB, 1024 * zoom / 100 + 1, 335 * zoom / 100 + 1, true);
     for (auto _ : state)
     {
         OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
@@ -63,12 +70,15 @@ void openToFirstPaint(benchmark::State& state)
 void openWindowSecond(benchmark::State& state)
 {
     const bool playing = state.range(0) != 0;
+    const float zoom = (float)state.range(1) * 0.01f;
     juce::ScopedJuceInitialiser_GUI juce;
     Installation installation;
     auto processor = installation.makeProcessor();
     OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+    editor.chooseWindow(false, (int)state.range(1));
     auto& meters = editor.getMeters();
-    juce::Image target(juce::Image::ARGB, meters.getWidth(), meters.getHeight(), true);
+    juce::Image target(juce::Image::ARGB, (int)std::ceil((float)meters.getWidth() * zoom),
+                       (int)std::ceil((float)meters.getHeight() * zoom), true);
     int tick = 0;
     for (auto _ : state)
     {
@@ -89,8 +99,8 @@ void openWindowSecond(benchmark::State& state)
             {
                 juce::Graphics g(target);
                 g.reduceClipRegion(target.getBounds());
-                g.addTransform(
-                    juce::AffineTransform::translation((float)-meters.getX(), (float)-meters.getY()));
+                g.addTransform(juce::AffineTransform::translation((float)-meters.getX(), (float)-meters.getY())
+                                   .scaled(zoom));
                 editor.getContent().paintEntireComponent(g, true);
             }
         }
@@ -101,7 +111,11 @@ void openWindowSecond(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(openToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(openWindowSecond)->ArgName("playing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(openToFirstPaint)->ArgName("zoom")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(openWindowSecond)
+    ->ArgNames({"playing", "zoom"})
+    ->ArgsProduct({{0, 1}, {100, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();
