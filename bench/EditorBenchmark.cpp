@@ -99,8 +99,9 @@ void openWindowSecond(benchmark::State& state)
             {
                 juce::Graphics g(target);
                 g.reduceClipRegion(target.getBounds());
-                g.addTransform(juce::AffineTransform::translation((float)-meters.getX(), (float)-meters.getY())
-                                   .scaled(zoom));
+                g.addTransform(
+                    juce::AffineTransform::translation((float)-meters.getX(), (float)-meters.getY())
+                        .scaled(zoom));
                 editor.getContent().paintEntireComponent(g, true);
             }
         }

@@ -338,9 +338,10 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
     {
         const float top = titleImage.isValid() ? displaySizeOf(titleImage).y + versionUnderTitleGap : 0.0f;
         g.setFont(versionFont.withHeight(versionTextHeight));
-        g.drawText(version,
-                   juce::Rectangle<float>(width / 2.0f, top, width / 2.0f - versionRightInset, versionTextHeight),
-                   juce::Justification::centredRight, false);
+        g.drawText(
+            version,
+            juce::Rectangle<float>(width / 2.0f, top, width / 2.0f - versionRightInset, versionTextHeight),
+            juce::Justification::centredRight, false);
     }
 }
 

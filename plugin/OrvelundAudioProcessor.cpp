@@ -1,6 +1,7 @@
 #include "OrvelundAudioProcessor.h"
 
 #include "ParameterBlock.h"
+#include "ParameterText.h"
 
 #include <cmath>
 
@@ -33,9 +34,26 @@ OrvelundAudioProcessor::OrvelundAudioProcessor(SupportFolders folders)
     for (int i = 0; i < channel->getNumParameters(); ++i)
     {
         const auto& descriptor = instrumentParameters[(size_t)i];
+        // Hosts show and read each value in its units; a text that is no value leaves the
+        // parameter as it was.
+        const auto attributes =
+            juce::AudioParameterFloatAttributes()
+                .withStringFromValueFunction(
+                    [i](float value, int maximumLength)
+                    {
+                        const auto text = ParameterText::toText(i, value);
+                        return maximumLength > 0 ? text.substring(0, maximumLength) : text;
+                    })
+                .withValueFromStringFunction(
+                    [this, i](const juce::String& text)
+                    {
+                        const auto value = ParameterText::fromText(i, text);
+                        return value ? *value : hostParameters[(size_t)i]->get();
+                    });
         auto parameter = std::make_unique<juce::AudioParameterFloat>(
             juce::ParameterID{descriptor.id, 1}, descriptor.name,
-            juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f, false), descriptor.defaultValue);
+            juce::NormalisableRange<float>(0.0f, 1.0f, 0.0f, 1.0f, false), descriptor.defaultValue,
+            attributes);
         hostParameters[(size_t)i] = parameter.get();
         addParameter(parameter.release());
     }
@@ -263,24 +281,76 @@ void OrvelundAudioProcessor::setEditorFactory(EditorFactory factory)
     editorFactory = std::move(factory);
 }
 
+int OrvelundAudioProcessor::factoryProgramCount() const
+{
+    // LV2 hosts list the presets the bundle carries; a program list read from this machine's
+    // folders when the bundle is made would differ from one machine to the next.
+    if (wrapperType == wrapperType_LV2)
+        return 0;
+    int count = 0;
+    for (const auto& category : getPresetStore().getCategories())
+        if (!category.isUser)
+            count += (int)category.presets.size();
+    return count;
+}
+
+const PresetEntry* OrvelundAudioProcessor::factoryProgram(int index) const
+{
+    if (index < 0 || index >= factoryProgramCount())
+        return nullptr;
+    for (const auto& category : getPresetStore().getCategories())
+    {
+        if (category.isUser)
+            continue;
+        if (index < (int)category.presets.size())
+            return &category.presets[(size_t)index];
+        index -= (int)category.presets.size();
+    }
+    return nullptr;
+}
+
 int OrvelundAudioProcessor::getNumPrograms()
 {
-    return 1;
+    return juce::jmax(1, factoryProgramCount());
 }
 
 int OrvelundAudioProcessor::getCurrentProgram()
 {
+    const auto& current = getPresetStore().getCurrent();
+    for (int i = 0; current.valid && i < factoryProgramCount(); ++i)
+        if (const auto* program = factoryProgram(i);
+            program->categoryIndex == current.categoryIndex && program->index == current.index)
+            return i;
     return 0;
 }
 
-void OrvelundAudioProcessor::setCurrentProgram(int) {}
-
-const juce::String OrvelundAudioProcessor::getProgramName(int)
+void OrvelundAudioProcessor::setCurrentProgram(int index)
 {
-    // The plug-in's one program is its default state (presets live in the preset browser).
-    // Hosts list it by this name, VST3 hosts as a program and LV2 hosts as a preset; a blank
-    // entry reads as a fault.
-    return "Default";
+    const auto* program = factoryProgram(index);
+    if (program == nullptr)
+        return;
+    auto& store = getPresetStore();
+    const auto& current = store.getCurrent();
+    // Hosts also announce the program they already have (after restoring a session, say): the
+    // values of the moment must not give way to the preset's then.
+    if (current.valid && current.categoryIndex == program->categoryIndex && current.index == program->index)
+        return;
+    const auto payload = store.readPresetFile(juce::File(program->path));
+    if (!payload)
+        return;
+    // As the preset browser loads a preset: the values, and the preset becomes the current one.
+    store.selectPreset(program->categoryIndex, program->index);
+    readState(payload->getData(), (int)payload->getSize(), true);
+}
+
+const juce::String OrvelundAudioProcessor::getProgramName(int index)
+{
+    // Without a factory library the one program is the plug-in's default state; hosts show an
+    // unnamed program as a blank entry.
+    const auto* program = factoryProgram(index);
+    if (program == nullptr)
+        return "Default";
+    return getPresetStore().getCategory(program->categoryIndex).displayName + ": " + program->name;
 }
 
 void OrvelundAudioProcessor::changeProgramName(int, const juce::String&) {}

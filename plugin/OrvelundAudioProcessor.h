@@ -69,6 +69,9 @@ public:
 
 private:
     static void callbackLockHook(bool lock, void* context);
+    // The programs are the factory presets in the browser's order.
+    int factoryProgramCount() const;
+    const PresetEntry* factoryProgram(int index) const;
     void handOverParameters(int numSamples);
     void handleMidi(const juce::MidiBuffer& midi, int numSamples);
     void updateHostTempo();

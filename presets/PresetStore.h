@@ -16,6 +16,9 @@ struct PresetEntry
     int categoryIndex = 0;
     bool isUser = false;
     juce::String path;
+    // For the current record only: not valid because its preset was deleted; categoryIndex and
+    // index name the place where it stood, which the preset bar's arrows step from.
+    bool deletedHere = false;
 };
 
 struct PresetCategory

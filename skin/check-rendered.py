@@ -29,10 +29,10 @@ ARCHIVE = {}
 ARCHIVE.update(sizes(['orvelund/bg'], 2048, 670))
 ARCHIVE.update(sizes(['orvelund/title'], 400, 64))
 ARCHIVE.update(sizes(['orvelund/feedback_arrows'], 160, 208))
-ARCHIVE.update(sizes(states('orvelund/tabbar_carrier', ['active', 'default', 'mousedown']), 136, 40))
-ARCHIVE.update(sizes(states('orvelund/tabbar_mod', ['active', 'default', 'mousedown']), 168, 40))
+ARCHIVE.update(sizes(states('orvelund/tabbar_carrier', ['active', 'default', 'mousedown']), 124, 40))
+ARCHIVE.update(sizes(states('orvelund/tabbar_mod', ['active', 'default', 'mousedown']), 156, 40))
 ARCHIVE.update(sizes(states('orvelund/tabbar_fx-master', ['active', 'default', 'mousedown']),
-                     168, 40))
+                     160, 40))
 ARCHIVE.update(sizes(['preset_bg_upper-right', 'preset_bg_lower-right'], 576, 64))
 for side in ('left', 'right'):
     ARCHIVE.update(sizes(states('btn_presets_' + side, ['default', 'mousedown', 'disabled']), 80, 80))

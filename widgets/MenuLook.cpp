@@ -40,10 +40,11 @@ void MBMenuLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, in
     g.drawRoundedRectangle(area.reduced(0.5f), cornerRadius, 1.0f);
 }
 
-void MBMenuLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                          bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                          const juce::String& text, const juce::String& shortcutKeyText,
-                                          const juce::Drawable*, const juce::Colour* textColourToUse)
+void MBMenuLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                          bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
+                                          bool hasSubMenu, const juce::String& text,
+                                          const juce::String& shortcutKeyText, const juce::Drawable*,
+                                          const juce::Colour* textColourToUse)
 {
     auto box = area.toFloat();
     if (isSeparator)

@@ -10,7 +10,8 @@ public:
     void show(const Request& request, Callback callback) override
     {
         // The chooser of the previous dialog is replaced only here, never inside its own callback.
-        chooser = std::make_unique<juce::FileChooser>(request.title, juce::File(), request.pattern, true);
+        chooser =
+            std::make_unique<juce::FileChooser>(request.title, request.initialFolder, request.pattern, true);
         showing = true;
 
         int flags = juce::FileBrowserComponent::canSelectFiles;
@@ -29,6 +30,17 @@ public:
     }
 
     bool isShowing() const override { return showing; }
+
+    void confirmReplace(const juce::File& file, Confirmation answer) override
+    {
+        juce::AlertWindow::showOkCancelBox(
+            juce::MessageBoxIconType::WarningIcon, "Replace Preset?",
+            "\"" + file.getFileName() + "\" already exists in " +
+                file.getParentDirectory().getFullPathName() + ". Replace it?",
+            "Replace", "Cancel", nullptr,
+            juce::ModalCallbackFunction::create([answer = std::move(answer)](int result)
+                                                { answer(result != 0); }));
+    }
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

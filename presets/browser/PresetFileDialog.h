@@ -22,9 +22,12 @@ public:
         juce::String title;
         juce::String pattern;
         Mode mode = Mode::open;
+        // Where the dialog starts.
+        juce::File initialFolder;
     };
 
     using Callback = std::function<void(const juce::File& chosen)>;
+    using Confirmation = std::function<void(bool replace)>;
 
     virtual ~PresetFileDialog() = default;
 
@@ -33,6 +36,9 @@ public:
     // still open without calling back.
     virtual void show(const Request& request, Callback callback) = 0;
     virtual bool isShowing() const = 0;
+    // Asks whether an existing file may be replaced (a name the save dialog did not warn about,
+    // because the extension was added to it afterwards) and answers once, later.
+    virtual void confirmReplace(const juce::File& file, Confirmation answer) = 0;
 };
 
 // The system's file dialog through juce::FileChooser.

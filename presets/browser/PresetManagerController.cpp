@@ -2,6 +2,23 @@
 
 #include <cstring>
 
+namespace
+{
+// Where the last import or export went since the plug-in was loaded: the next dialog starts
+// there. Used on the message thread only.
+juce::File& lastPresetFolder()
+{
+    static juce::File folder;
+    return folder;
+}
+
+juce::File dialogStartFolder()
+{
+    const auto& last = lastPresetFolder();
+    return last.isDirectory() ? last : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+} // namespace
+
 PresetManagerController::PresetManagerController(PresetDataProvider& dataProvider, PresetStore& presetStore,
                                                  const PresetViewStyle& style,
                                                  std::unique_ptr<PresetFileDialog> dialog)
@@ -49,6 +66,7 @@ void PresetManagerController::applyDetached(const juce::MemoryBlock& payload, co
     provider->setPresetData(payload.getData(), (int)payload.getSize());
     auto& current = store->getCurrent();
     current.valid = false;
+    current.deletedHere = false;
     current.name = PresetStore::displayNameFromFileName(name, true);
     view.showDetachedPreset();
 }
@@ -62,6 +80,7 @@ void PresetManagerController::importPreset()
     request.title = "Import Preset";
     request.pattern = "*." + store->getExtension();
     request.mode = PresetFileDialog::Mode::open;
+    request.initialFolder = dialogStartFolder();
     fileDialog->show(request, [this](const juce::File& chosen) { finishImport(chosen); });
 }
 
@@ -69,6 +88,7 @@ void PresetManagerController::finishImport(const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
+    lastPresetFolder() = chosen.getParentDirectory();
     if (const auto payload = store->readPresetFile(chosen))
         applyDetached(*payload, chosen.getFileName());
     view.closeBrowser();
@@ -87,14 +107,32 @@ void PresetManagerController::exportPreset()
     request.title = "Export Preset";
     request.pattern = "*." + store->getExtension();
     request.mode = PresetFileDialog::Mode::save;
-    // The chosen name is used as it stands: adding the extension could replace a file the
-    // dialog never warned about.
-    fileDialog->show(request,
-                     [data](const juce::File& chosen)
-                     {
-                         if (chosen != juce::File())
-                             PresetStore::writePresetFile(chosen, *data);
-                     });
+    request.initialFolder = dialogStartFolder();
+    fileDialog->show(request, [this, data](const juce::File& chosen) { finishExport(chosen, data); });
+}
+
+void PresetManagerController::finishExport(const juce::File& chosen,
+                                           std::shared_ptr<const juce::MemoryBlock> data)
+{
+    if (chosen == juce::File())
+        return;
+    lastPresetFolder() = chosen.getParentDirectory();
+    // A name typed without the extension gets it, so that Load... lists the file. The dialog
+    // warned only about the name as typed, so a file of the new name needs asking about.
+    const auto extension = "." + store->getExtension();
+    const auto target =
+        chosen.hasFileExtension(extension) ? chosen : chosen.getSiblingFile(chosen.getFileName() + extension);
+    if (target == chosen || !target.exists())
+    {
+        PresetStore::writePresetFile(target, *data);
+        return;
+    }
+    fileDialog->confirmReplace(target,
+                               [target, data](bool replace)
+                               {
+                                   if (replace)
+                                       PresetStore::writePresetFile(target, *data);
+                               });
 }
 
 void PresetManagerController::deletePreset(int categoryIndex, int presetIndex)
@@ -104,12 +142,16 @@ void PresetManagerController::deletePreset(int categoryIndex, int presetIndex)
         return;
 
     auto& current = store->getCurrent();
-    if (current.categoryIndex == categoryIndex && current.index == presetIndex)
+    const bool deletingCurrent =
+        current.valid && current.categoryIndex == categoryIndex && current.index == presetIndex;
+    if (deletingCurrent)
         current.valid = false;
 
     const auto* preset = store->presetAt(categoryIndex, presetIndex);
     if (preset == nullptr || !juce::File(preset->path).deleteFile())
         return;
+    // The arrows step on from where the deleted preset stood.
+    current.deletedHere = deletingCurrent;
     store->scanCategory(categoryIndex);
     view.showCategory(categoryIndex);
 }

@@ -58,6 +58,7 @@ public:
 private:
     void applyDetached(const juce::MemoryBlock& payload, const juce::String& name);
     void finishImport(const juce::File& chosen);
+    void finishExport(const juce::File& chosen, std::shared_ptr<const juce::MemoryBlock> data);
 
     PresetDataProvider* provider;
     PresetStore* store;

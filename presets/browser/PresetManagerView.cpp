@@ -105,37 +105,40 @@ void PresetManagerView::setDisplayedPreset(const PresetEntry& record)
 bool PresetManagerView::hasPreviousPreset() const
 {
     const auto& current = store.getCurrent();
-    return current.valid && (current.categoryIndex > 0 || current.index > 0);
+    return (current.valid || current.deletedHere) && (current.categoryIndex > 0 || current.index > 0);
 }
 
 bool PresetManagerView::hasNextPreset() const
 {
+    return nextPlace().has_value();
+}
+
+std::optional<std::pair<int, int>> PresetManagerView::nextPlace() const
+{
     const auto& current = store.getCurrent();
     const int count = store.getNumCategories();
-    if (!current.valid || count == 0)
-        return false;
+    if ((!current.valid && !current.deletedHere) || count == 0)
+        return std::nullopt;
     const int c = current.categoryIndex;
-    const int i = current.index;
-    const int userCount = (int)store.getCategory(count - 1).presets.size();
-    if (c >= count - 1 && i >= userCount - 1)
-        return false;
-    if (c == count - 2 && i >= (int)store.getCategory(c).presets.size() - 1)
-        return userCount > 0;
-    return true;
+    // After a delete the preset that moved into the deleted one's place comes next.
+    const int i = current.valid ? current.index + 1 : current.index;
+    if (const auto* category = store.categoryAt(c); category != nullptr && i < (int)category->presets.size())
+        return std::make_pair(c, i);
+    if (c >= count - 1)
+        return std::nullopt;
+    // Across to the next category; into the user category only when it holds presets.
+    if (c == count - 2 && store.getCategory(count - 1).presets.empty())
+        return std::nullopt;
+    return std::make_pair(c + 1, 0);
 }
 
 void PresetManagerView::nextPreset()
 {
-    if (!hasNextPreset())
+    const auto next = nextPlace();
+    if (!next)
         return;
     const auto before = store.getCurrent();
-    const int c = before.categoryIndex;
-    const int i = before.index;
-    const auto* category = store.categoryAt(c);
-    if (category == nullptr || i >= (int)category->presets.size() - 1)
-        store.selectPreset(c + 1, 0);
-    else
-        store.selectPreset(c, i + 1);
+    store.selectPreset(next->first, next->second);
     finishStep(before);
 }
 

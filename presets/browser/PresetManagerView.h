@@ -11,6 +11,8 @@
 #include "PresetViewStyle.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // What the dimming layer behind the open browser reports.
 class BackgroundPlateDelegate
@@ -79,6 +81,8 @@ public:
     bool isBrowserOpen() const;
 
     bool hasNextPreset() const;
+    // The category and preset the right arrow steps to, if any.
+    std::optional<std::pair<int, int>> nextPlace() const;
     bool hasPreviousPreset() const;
     void nextPreset();
     void previousPreset();

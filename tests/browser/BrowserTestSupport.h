@@ -81,6 +81,9 @@ struct DialogState
     std::vector<PresetFileDialog::Request> requests;
     PresetFileDialog::Callback pending;
     bool showing = false;
+    // Files the controller asked about replacing, and the answer not yet given.
+    std::vector<juce::File> replaceQuestions;
+    PresetFileDialog::Confirmation pendingConfirmation;
 
     void answer(const juce::File& chosen)
     {
@@ -91,6 +94,13 @@ struct DialogState
             callback(chosen);
     }
     void cancel() { answer(juce::File()); }
+    void confirm(bool replace)
+    {
+        auto callback = std::move(pendingConfirmation);
+        pendingConfirmation = nullptr;
+        if (callback)
+            callback(replace);
+    }
 };
 
 class FakeFileDialog : public PresetFileDialog
@@ -112,6 +122,11 @@ public:
         state->showing = true;
     }
     bool isShowing() const override { return state->showing; }
+    void confirmReplace(const juce::File& file, Confirmation answer) override
+    {
+        state->replaceQuestions.push_back(file);
+        state->pendingConfirmation = std::move(answer);
+    }
 
 private:
     std::shared_ptr<DialogState> state;

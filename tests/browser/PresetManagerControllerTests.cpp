@@ -20,14 +20,18 @@ protected:
             provider.values[i] = (float)(i + 1) / 32.0f;
     }
 
-    void expectDetached(const juce::String& name)
+    // A preset of no list; one whose file was just deleted still steps from where it stood.
+    void expectDetached(const juce::String& name, bool deletedHere = false)
     {
         EXPECT_FALSE(store->getCurrent().valid);
         EXPECT_EQ(store->getCurrent().name, name);
         EXPECT_EQ(bar().getDisplayedPreset().name, name);
         EXPECT_EQ(bar().getTextColour(), juce::Colour(0xff804a4a));
-        EXPECT_FALSE(bar().getLeftArrow().isButtonEnabled());
-        EXPECT_FALSE(bar().getRightArrow().isButtonEnabled());
+        EXPECT_EQ(bar().getLeftArrow().isButtonEnabled(), deletedHere);
+        EXPECT_EQ(bar().getRightArrow().isButtonEnabled(),
+                  deletedHere &&
+                      store->getCurrent().index <
+                          (int)store->getCategory(store->getCurrent().categoryIndex).presets.size());
         EXPECT_FALSE(view().getPanel().getSaveButton().isButtonEnabled());
         EXPECT_EQ(highlightedPresetRow(), -1);
     }
@@ -124,7 +128,7 @@ TEST_F(PresetManagerControllerTest, ExportWritesAWholePresetFileThatImportsToThe
 {
     build();
     setRampValues();
-    const auto exported = outside("Ramp"); // the chosen name is used as it stands
+    const auto exported = outside("Ramp.orvelundpreset");
     exported.getParentDirectory().createDirectory();
 
     openBrowser();
@@ -158,6 +162,53 @@ TEST_F(PresetManagerControllerTest, ExportWritesAWholePresetFileThatImportsToThe
               1);
 }
 
+TEST_F(PresetManagerControllerTest, ExportNamesFilesSoThatLoadListsThemAndStartsWhereTheLastOneWent)
+{
+    build();
+    provider.setAll(0.3f);
+    const auto folder = outside("");
+    folder.createDirectory();
+    presettest::writePreset(outside("Taken.orvelundpreset"), 0.9f);
+
+    struct Case
+    {
+        const char* what;
+        const char* typed;
+        const char* written;
+        int replace; // -1: not asked, else the answer
+        float after;
+    };
+    for (const auto& c : {Case{"without the extension", "my-patch", "my-patch.orvelundpreset", -1, 0.3f},
+                          Case{"a dot in the name", "v1.2", "v1.2.orvelundpreset", -1, 0.3f},
+                          Case{"with the extension", "Mine.orvelundpreset", "Mine.orvelundpreset", -1, 0.3f},
+                          Case{"over a file, declined", "Taken", "Taken.orvelundpreset", 0, 0.9f},
+                          Case{"over a file, replaced", "Taken", "Taken.orvelundpreset", 1, 0.3f}})
+    {
+        dialog->requests.clear();
+        dialog->replaceQuestions.clear();
+        controller->exportPreset();
+        ASSERT_EQ(dialog->requests.size(), 1u) << c.what;
+        dialog->answer(outside(c.typed));
+        if (c.replace >= 0)
+        {
+            ASSERT_EQ(dialog->replaceQuestions.size(), 1u) << c.what;
+            EXPECT_EQ(dialog->replaceQuestions[0], outside(c.written)) << c.what;
+            dialog->confirm(c.replace != 0);
+        }
+        else
+        {
+            EXPECT_TRUE(dialog->replaceQuestions.empty()) << c.what;
+        }
+        EXPECT_FLOAT_EQ(readValue(outside(c.written), 30), c.after) << c.what;
+        EXPECT_FALSE(outside(c.typed).existsAsFile() && juce::String(c.typed) != c.written) << c.what;
+        // The next dialog starts in the folder the last export went to.
+        controller->exportPreset();
+        EXPECT_EQ(dialog->requests.back().initialFolder, folder) << c.what;
+        dialog->cancel();
+    }
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*"), 4) << "and no temporary files";
+}
+
 TEST_F(PresetManagerControllerTest, AnExportThatCannotBeWrittenLeavesTheOldFileAsItWas)
 {
     build();
@@ -185,6 +236,38 @@ TEST_F(PresetManagerControllerTest, AnExportThatCannotBeWrittenLeavesTheOldFileA
     EXPECT_TRUE(folder.isDirectory());
 }
 
+TEST_F(PresetManagerControllerTest, AfterTheCurrentPresetIsDeletedTheArrowsStepFromWhereItStood)
+{
+    struct Case
+    {
+        const char* what;
+        int deleted;
+        bool right;           // which arrow is clicked
+        int category, preset; // where it lands
+    };
+    for (const auto& c :
+         {Case{"right, from the middle", 1, true, user, 1}, Case{"left, from the middle", 1, false, user, 0},
+          Case{"right, from the last", 2, true, -1, -1},
+          Case{"left, from the first", 0, false, lastFactory, 0}})
+    {
+        for (const char* name : {"A", "B", "C"})
+            writeUserPreset(name, 0.4f);
+        build();
+        selectAndShow(user, c.deleted);
+        controller->deletePreset(user, c.deleted);
+        EXPECT_FALSE(store->getCurrent().valid) << c.what;
+        auto& arrow = c.right ? bar().getRightArrow() : bar().getLeftArrow();
+        EXPECT_EQ(arrow.isButtonEnabled(), c.category >= 0) << c.what;
+        clickOn(bar(), arrow);
+        if (c.category < 0)
+            continue;
+        EXPECT_TRUE(store->getCurrent().valid) << c.what;
+        EXPECT_EQ(store->getCurrent().categoryIndex, c.category) << c.what;
+        EXPECT_EQ(store->getCurrent().index, c.preset) << c.what;
+        EXPECT_EQ(bar().getDisplayedPreset().name, store->getCurrent().name) << c.what;
+    }
+}
+
 TEST_F(PresetManagerControllerTest, DeleteRemovesUserPresetsOnlyAndKeepsTheCurrentRecordRight)
 {
     for (const char* name : {"A", "B", "C"})
@@ -204,7 +287,7 @@ TEST_F(PresetManagerControllerTest, DeleteRemovesUserPresetsOnlyAndKeepsTheCurre
     // Deleting the current preset leaves its name, detached.
     controller->deletePreset(user, 1);
     EXPECT_FALSE(userFile("C").exists());
-    expectDetached("C");
+    expectDetached("C", true);
     EXPECT_EQ(presetRowTexts(), (std::vector<juce::String>{"B"}));
 
     // Factory presets and rows that do not exist are left alone.

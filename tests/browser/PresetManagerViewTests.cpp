@@ -360,8 +360,9 @@ TEST_F(PresetManagerViewTest, OnlyUserPresetsCanBeDeletedAndOnlyAfterConfirming)
     EXPECT_EQ(presetRowTexts(), (std::vector<juce::String>{"Mine A", "Mine C"}));
     EXPECT_EQ(bar().getDisplayedPreset().name, "Mine B");
     EXPECT_EQ(bar().getTextColour(), juce::Colour(0xff804a4a));
-    EXPECT_FALSE(bar().getLeftArrow().isButtonEnabled());
-    EXPECT_FALSE(bar().getRightArrow().isButtonEnabled());
+    // The arrows step on from where it stood: to "Mine A" and "Mine C".
+    EXPECT_TRUE(bar().getLeftArrow().isButtonEnabled());
+    EXPECT_TRUE(bar().getRightArrow().isButtonEnabled());
     EXPECT_FALSE(view().getPanel().getSaveButton().isButtonEnabled());
 }
 

@@ -419,8 +419,8 @@ TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
 {
     open();
     EXPECT_EQ(itemsOf(editor->createWindowMenu()),
-              (std::vector<juce::String>{"[Layout]", "Compact layout", "Full layout *", "[Zoom]", "100 % *", "125 %",
-                                         "150 %", "200 %"}));
+              (std::vector<juce::String>{"[Layout]", "Compact layout", "Full layout *", "[Zoom]", "100 % *",
+                                         "125 %", "150 %", "200 %"}));
 
     // Twice the compact layout: the window takes twice its size and shows what the compact
     // window at 100 % shows, drawn at twice the scale.

@@ -1,9 +1,11 @@
+#include "ParameterText.h"
 #include "PluginHosting.h"
 #include "RenderScenarios.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 // The built VST3 and LV2 bundles, loaded through JUCE's own plug-in hosting, must behave as the
 // processor does when called directly.
@@ -12,6 +14,37 @@ namespace
 class PluginFormat : public ::testing::TestWithParam<Format>
 {
 };
+
+// Parameter changes travel between an LV2 host and its plug-in only while it processes.
+void processOneBlock(juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    plugin.processBlock(buffer, midi);
+}
+
+float valueFor(int index)
+{
+    return (float)(index + 1) / 32.0f;
+}
+
+// The factory library's programs as the processor names them, from the build's own files.
+std::vector<std::string> factoryProgramNames()
+{
+    const auto root = juce::File::createTempFile("orvelund-programs");
+    juce::File(ORVELUND_FACTORY_PRESETS_DIR)
+        .copyDirectoryTo(root.getChildFile("shared/Application Support/Mossbrink/Orvelund/Factory Presets"));
+    std::vector<std::string> names;
+    {
+        OrvelundAudioProcessor processor(
+            SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"), "Orvelund"));
+        for (int i = 0; i < processor.getNumPrograms(); ++i)
+            names.push_back(processor.getProgramName(i).toStdString());
+    }
+    root.deleteRecursively();
+    return names;
+}
 } // namespace
 
 TEST_P(PluginFormat, LoadsAsTheInstrument)
@@ -31,19 +64,71 @@ TEST_P(PluginFormat, LoadsAsTheInstrument)
     EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
 }
 
-TEST_P(PluginFormat, ListsOneNamedProgram)
+TEST_P(PluginFormat, ListsTheFactoryLibraryAsPrograms)
 {
-    // Hosts show an unnamed program as a blank entry in their program or preset lists.
     auto plugin = loadPlugin(GetParam());
     ASSERT_NE(plugin, nullptr);
-    if (GetParam() == Format::vst3)
+    if (GetParam() == Format::lv2)
     {
-        EXPECT_EQ(vst3ProgramNames(*plugin), std::vector<std::string>{"Default"});
-    }
-    else
-    {
+        // LV2 hosts list the presets the bundle carries, not a program list.
         ASSERT_EQ(plugin->getNumPrograms(), 1);
         EXPECT_EQ(plugin->getProgramName(0), "Default");
+        return;
+    }
+    const auto expected = factoryProgramNames();
+    ASSERT_EQ(expected.size(), 48u);
+    EXPECT_EQ(expected[1], "LEADS: Glass Lead");
+    // As a VST3 host reads them: the program list of the edit controller's units. (The reading
+    // connects an edit controller of its own, which JUCE does not let go of cleanly: the
+    // instance is not used again.)
+    EXPECT_EQ(vst3ProgramNames(*plugin), expected);
+
+    // A program chosen through the host sets the parameters to that preset's values, and JUCE's
+    // program parameter that comes with the list neither moves the automatable parameters nor
+    // changes the state chunk's layout. (The plug-in reports the new values to the host from its
+    // own message thread, as output parameter changes, which JUCE's hosting passes to the edit
+    // controller but not to its own parameter objects: the state shows what the plug-in holds.)
+    plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    for (int i = 0; i < 31; ++i)
+        EXPECT_EQ(plugin->getParameters()[i], findInstrumentParameter(*plugin, i));
+    plugin->setCurrentProgram(9);
+    processOneBlock(*plugin);
+    EXPECT_EQ(plugin->getCurrentProgram(), 9);
+    juce::Array<juce::File> basses;
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             juce::File(ORVELUND_FACTORY_PRESETS_DIR).getChildFile("02_BASSES"), false, "*.orvelundpreset"))
+        basses.add(entry.getFile());
+    basses.sort();
+    juce::MemoryBlock file;
+    ASSERT_TRUE(basses[1].loadFileAsData(file));
+    ASSERT_EQ(file.getSize(), 140u);
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    const auto chunk = chunkFromState(GetParam(), state);
+    ASSERT_EQ(chunk.getSize(), 132u) << "the values and the preset's identity";
+    EXPECT_EQ(std::memcmp(chunk.getData(), static_cast<const char*>(file.getData()) + 16, 124), 0)
+        << "the values of " << expected[9];
+    const int32_t identity[] = {juce::String("BASSES").hashCode(), juce::String("Sub Sine").hashCode()};
+    EXPECT_EQ(std::memcmp(static_cast<const char*>(chunk.getData()) + 124, identity, 8), 0);
+}
+
+// What a VST3 host shows for each value and reads back from a typed one.
+TEST(PluginFormatVst3, ParametersShowTheirValuesInTheirUnits)
+{
+    auto plugin = loadPlugin(Format::vst3);
+    ASSERT_NE(plugin, nullptr);
+    for (int i = 0; i < 31; ++i)
+    {
+        auto* parameter = findInstrumentParameter(*plugin, i);
+        ASSERT_NE(parameter, nullptr);
+        for (const float v : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
+        {
+            const auto text = ParameterText::toText(i, v);
+            EXPECT_EQ(parameter->getText(v, 1024), text) << instrumentParameters[(size_t)i].id;
+            EXPECT_NEAR(parameter->getValueForText(text), *ParameterText::fromText(i, text), 1e-6f)
+                << instrumentParameters[(size_t)i].id << ": " << text;
+        }
     }
 }
 
@@ -84,7 +169,7 @@ TEST_P(PluginFormat, PublishesTheThirtyOneParameters)
     }
     if (GetParam() == Format::vst3) // LV2 hosts format values themselves
     {
-        EXPECT_EQ(parameters[0]->getCurrentValueAsText(), "0.7000000");
+        EXPECT_EQ(parameters[0]->getCurrentValueAsText(), "70%");
     }
 }
 
@@ -109,23 +194,6 @@ TEST_P(PluginFormat, RendersTheSameSamplesAsTheProcessor)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginFormat, ::testing::Values(Format::vst3, Format::lv2),
                          [](const auto& testInfo) { return formatName(testInfo.param); });
-
-namespace
-{
-// Parameter changes travel between an LV2 host and its plug-in only while it processes.
-void processOneBlock(juce::AudioPluginInstance& plugin)
-{
-    plugin.prepareToPlay(44100.0, 512);
-    juce::AudioBuffer<float> buffer(2, 512);
-    juce::MidiBuffer midi;
-    plugin.processBlock(buffer, midi);
-}
-
-float valueFor(int index)
-{
-    return (float)(index + 1) / 32.0f;
-}
-} // namespace
 
 TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
 {

@@ -276,3 +276,61 @@ TEST_F(FactoryLibrary, EveryPresetSoundsDistinctAndUnclippedOnTheDemo)
             renders.emplace_back(label, std::move(samples));
         }
 }
+
+// The host's program list is the factory library: choosing a program is choosing that preset in
+// the browser.
+TEST_F(PluginState, ProgramsAreTheFactoryPresetsInTheBrowsersOrder)
+{
+    auto processor = makeProcessor();
+    const auto& store = processor->getPresetStore();
+    std::vector<juce::String> names;
+    for (const auto& category : store.getCategories())
+        if (!category.isUser)
+            for (const auto& preset : category.presets)
+                names.push_back(category.displayName + ": " + preset.name);
+    ASSERT_EQ(processor->getNumPrograms(), (int)names.size());
+    for (int i = 0; i < processor->getNumPrograms(); ++i)
+        EXPECT_EQ(processor->getProgramName(i), names[(size_t)i]);
+    EXPECT_EQ(processor->getProgramName(1), "LEADS: Glass Lead");
+    EXPECT_EQ(processor->getCurrentProgram(), 0) << "LEADS: INIT is selected at the start";
+
+    // Program 9 is the second bass; the browser's way of loading it gives the same chunk.
+    ChangeCounter changes;
+    processor->addChangeListener(&changes);
+    processor->setCurrentProgram(9);
+    const auto& chosen = store.getCurrent();
+    ASSERT_TRUE(chosen.valid);
+    EXPECT_EQ(store.getCategory(chosen.categoryIndex).displayName + ": " + chosen.name, names[9]);
+    EXPECT_EQ(processor->getCurrentProgram(), 9);
+    juce::MemoryBlock viaProgram;
+    processor->getStateInformation(viaProgram);
+
+    auto browsed = makeProcessor();
+    const auto payload = browsed->getPresetStore().readPresetFile(juce::File(chosen.path));
+    ASSERT_TRUE(payload.has_value());
+    browsed->readState(payload->getData(), (int)payload->getSize(), true);
+    browsed->getPresetStore().selectPreset(chosen.categoryIndex, chosen.index);
+    juce::MemoryBlock viaBrowser;
+    browsed->getStateInformation(viaBrowser);
+    EXPECT_EQ(viaProgram, viaBrowser);
+    processor->dispatchPendingMessages();
+    EXPECT_EQ(changes.count, 1) << "the editor refreshes its controls and the preset bar";
+    processor->removeChangeListener(&changes);
+
+    // The program a host announces again changes nothing, so edits made since stay; numbers
+    // outside the list are ignored.
+    processor->getParameters()[mainVolume]->setValueNotifyingHost(0.123f);
+    for (const int program : {9, -1, processor->getNumPrograms()})
+        processor->setCurrentProgram(program);
+    EXPECT_FLOAT_EQ(value(*processor, mainVolume), 0.123f);
+}
+
+TEST_F(PluginState, WithoutFactoryLibraryTheOneProgramIsTheDefault)
+{
+    auto processor = makeProcessor(false);
+    EXPECT_EQ(processor->getNumPrograms(), 1);
+    EXPECT_EQ(processor->getProgramName(0), "Default");
+    EXPECT_EQ(processor->getCurrentProgram(), 0);
+    processor->setCurrentProgram(0);
+    EXPECT_FLOAT_EQ(value(*processor, mainVolume), instrumentParameters[mainVolume].defaultValue);
+}

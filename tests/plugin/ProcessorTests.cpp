@@ -103,7 +103,7 @@ TEST(Processor, ParametersMatchTheDescriptorTable)
         EXPECT_EQ(processor.getControllerForParameter(i), i == 0 ? 7 : 18 + i);
         EXPECT_EQ(processor.getParameterForController(processor.getControllerForParameter(i)), i);
     }
-    EXPECT_EQ(parameters[mainVolume]->getCurrentValueAsText(), "0.7000000");
+    EXPECT_EQ(parameters[mainVolume]->getCurrentValueAsText(), "70%");
     EXPECT_EQ(processor.getParameterForController(1), -1);
     EXPECT_EQ(processor.getParameterForController(64), -1);
 }

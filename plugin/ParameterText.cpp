@@ -1,0 +1,320 @@
+#include "ParameterText.h"
+
+#include "InstrumentParameters.h"
+#include "ValueReadouts.h"
+
+#include <array>
+#include <cmath>
+
+namespace ParameterText
+{
+namespace
+{
+using namespace ParameterIndex;
+
+// Where a host's text differs from the editor's readout: the readout shows the envelope and the
+// pads as a whole, a host one value at a time.
+enum class HostRule
+{
+    readout,         // the readout's own text
+    onOff,           // a switch
+    envelopeCube,    // attack and decay: √(6·v³) seconds
+    envelopeRelease, // √6·v seconds
+    ownPercent,      // one of a pad's values, or the sustain
+    ratio,           // the modulator ratio the value selects
+    beatsPerMinute,  // the delay's own tempo
+    noteValue,       // the delay length the value selects
+};
+
+HostRule ruleOf(int index)
+{
+    switch (index)
+    {
+    case attackVelMod:
+    case highCutVelMod:
+    case volumeVelMod:
+    case feedbackVelMod:
+    case delaySyncToHost:
+        return HostRule::onOff;
+    case adsrAttack:
+    case adsrDecay:
+        return HostRule::envelopeCube;
+    case adsrRelease:
+        return HostRule::envelopeRelease;
+    case adsrSustain:
+    case osc1Morph:
+    case osc1Width:
+    case osc2Morph:
+    case osc2Width:
+        return HostRule::ownPercent;
+    case modFreqMult:
+        return HostRule::ratio;
+    case delayTempo:
+        return HostRule::beatsPerMinute;
+    case delayLength:
+        return HostRule::noteValue;
+    default:
+        return HostRule::readout;
+    }
+}
+
+// The modulator's ratios by the truncated plain value, and the delay's note values by the rounded
+// one; the last ratio repeats the one before it at the parameter's very top.
+constexpr std::array<float, 6> ratios{0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 4.0f};
+constexpr std::array<const char*, 6> noteValues{"1/2", "1/4.", "1/4", "1/8.", "1/8", "1/16"};
+constexpr float sqrtSix = 2.4494898f;
+
+// A number followed by a unit, as typed: "250 ms", "-3.5e2", "1.2s". Nothing unless the whole
+// text is one plain decimal number (no hexadecimal, infinities or NaN) and a word after it.
+struct Quantity
+{
+    double number;
+    juce::String unit;
+};
+
+std::optional<Quantity> parseQuantity(const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto* start = trimmed.toRawUTF8();
+    const char* c = start;
+    if (*c == '+' || *c == '-')
+        ++c;
+    bool digits = false;
+    while (*c >= '0' && *c <= '9')
+        ++c, digits = true;
+    if (*c == '.')
+    {
+        ++c;
+        while (*c >= '0' && *c <= '9')
+            ++c, digits = true;
+    }
+    if (!digits)
+        return std::nullopt;
+    const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
+    if ((*c == 'e' || *c == 'E') && (isDigit(c[1]) || ((c[1] == '+' || c[1] == '-') && isDigit(c[2]))))
+    {
+        c += 2;
+        while (*c >= '0' && *c <= '9')
+            ++c;
+    }
+    const juce::String number(start, (size_t)(c - start));
+    const double value = number.getDoubleValue();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return Quantity{value, juce::String(juce::CharPointer_UTF8(c)).trim().toLowerCase()};
+}
+
+float clamp01(double v)
+{
+    return (float)juce::jlimit(0.0, 1.0, v);
+}
+
+float normalisedFromPlain(int index, double plain)
+{
+    const auto& row = instrumentParameters[(size_t)index];
+    return clamp01((plain - row.min) / (row.max - row.min));
+}
+
+std::optional<double> seconds(const Quantity& q)
+{
+    if (q.unit == "ms")
+        return q.number * 0.001;
+    if (q.unit == "s")
+        return q.number;
+    if (q.unit.isEmpty())
+        return q.number < 10.0 ? q.number : q.number * 0.001;
+    return std::nullopt;
+}
+
+std::optional<double> hertz(const Quantity& q)
+{
+    if (q.unit == "hz" || q.unit.isEmpty())
+        return q.number;
+    if (q.unit == "khz")
+        return q.number * 1000.0;
+    return std::nullopt;
+}
+
+std::optional<double> percent(const Quantity& q)
+{
+    if (q.unit == "%" || q.unit.isEmpty())
+        return q.number * 0.01;
+    return std::nullopt;
+}
+
+std::optional<float> switchFromText(const juce::String& text)
+{
+    const auto word = text.trim().toLowerCase();
+    for (const auto* on : {"on", "yes", "true", "1"})
+        if (word == on)
+            return 1.0f;
+    for (const auto* off : {"off", "no", "false", "0"})
+        if (word == off)
+            return 0.0f;
+    return std::nullopt;
+}
+
+std::optional<float> ratioFromText(const juce::String& text)
+{
+    auto word = text.trim();
+    if (word.startsWith(juce::CharPointer_UTF8("\xc3\x97")) || word.startsWithIgnoreCase("x"))
+        word = word.substring(1).trim();
+    double ratio = 0.0;
+    if (word == "1/2")
+        ratio = 0.5;
+    else if (const auto q = parseQuantity(word); q && q->unit.isEmpty())
+        ratio = q->number;
+    else
+        return std::nullopt;
+    // The nearest ratio on offer, in the middle of its step.
+    int chosen = 0;
+    for (int i = 1; i < 5; ++i)
+        if (std::abs(ratios[(size_t)i] - ratio) < std::abs(ratios[(size_t)chosen] - ratio))
+            chosen = i;
+    return ((float)chosen + 0.5f) / 5.0f;
+}
+
+std::optional<float> noteValueFromText(const juce::String& text)
+{
+    const auto word = text.removeCharacters(" ").toLowerCase();
+    for (size_t i = 0; i < noteValues.size(); ++i)
+        if (word == noteValues[i])
+            return (float)i / 5.0f;
+    return std::nullopt;
+}
+} // namespace
+
+juce::String toText(int index, float v)
+{
+    if (index < 0 || index >= instrumentParameterCount)
+        return ValueReadouts::percentText(v);
+    switch (ruleOf(index))
+    {
+    case HostRule::onOff:
+        // Switches turn on above the middle, the delay's sync at it.
+        return (index == delaySyncToHost ? ValueReadouts::plainValue(index, v) >= 0.5f
+                                         : ValueReadouts::plainValue(index, v) > 0.5f)
+                   ? "On"
+                   : "Off";
+    case HostRule::envelopeCube:
+        return ValueReadouts::timeText(std::sqrt(6.0f * v * v * v));
+    case HostRule::envelopeRelease:
+        return ValueReadouts::timeText(sqrtSix * v);
+    case HostRule::ownPercent:
+        return ValueReadouts::percentText(v);
+    case HostRule::ratio:
+    {
+        const int step = juce::jlimit(0, 5, (int)std::trunc(ValueReadouts::plainValue(index, v)));
+        return juce::String(juce::CharPointer_UTF8("\xc3\x97")) + juce::String(ratios[(size_t)step]);
+    }
+    case HostRule::beatsPerMinute:
+        return ValueReadouts::formatValue(index, v, {}) + " BPM";
+    case HostRule::noteValue:
+    {
+        const int step = juce::jlimit(0, 5, (int)std::round(ValueReadouts::plainValue(index, v)));
+        return noteValues[(size_t)step];
+    }
+    case HostRule::readout:
+        break;
+    }
+    return ValueReadouts::formatValue(index, v, [v](int) { return v; });
+}
+
+namespace
+{
+std::optional<float> valueOfText(int index, const juce::String& text);
+}
+
+std::optional<float> fromText(int index, const juce::String& text)
+{
+    auto value = valueOfText(index, text);
+    if (!value)
+        return value;
+    // A text this parameter shows reads back to a value that shows it again: near a change of
+    // unit or rounding the computed value may fall a float's step to the other side.
+    const auto wanted = text.trim();
+    if (toText(index, *value) == wanted)
+        return value;
+    float up = *value, down = *value;
+    for (int step = 0; step < 8; ++step)
+    {
+        up = std::nextafter(up, 2.0f);
+        down = std::nextafter(down, -1.0f);
+        if (up <= 1.0f && toText(index, up) == wanted)
+            return up;
+        if (down >= 0.0f && toText(index, down) == wanted)
+            return down;
+    }
+    return value;
+}
+
+namespace
+{
+std::optional<float> valueOfText(int index, const juce::String& text)
+{
+    if (index < 0 || index >= instrumentParameterCount)
+        return std::nullopt;
+    const auto& row = instrumentParameters[(size_t)index];
+    switch (ruleOf(index))
+    {
+    case HostRule::onOff:
+        return switchFromText(text);
+    case HostRule::ratio:
+        return ratioFromText(text);
+    case HostRule::noteValue:
+        return noteValueFromText(text);
+    default:
+        break;
+    }
+
+    const auto q = parseQuantity(text);
+    if (!q)
+        return std::nullopt;
+    switch (ruleOf(index))
+    {
+    case HostRule::envelopeCube:
+        if (const auto s = seconds(*q))
+            return clamp01(std::cbrt(*s * *s / 6.0));
+        return std::nullopt;
+    case HostRule::envelopeRelease:
+        if (const auto s = seconds(*q))
+            return clamp01(*s / sqrtSix);
+        return std::nullopt;
+    case HostRule::ownPercent:
+        if (const auto p = percent(*q))
+            return clamp01(*p);
+        return std::nullopt;
+    case HostRule::beatsPerMinute:
+        if (q->unit.isEmpty() || q->unit == "bpm")
+            return normalisedFromPlain(index, q->number);
+        return std::nullopt;
+    default:
+        break;
+    }
+
+    switch (row.textRule)
+    {
+    case ValueTextRule::percent:
+        if (const auto p = percent(*q))
+            return clamp01(*p);
+        return std::nullopt;
+    case ValueTextRule::time:
+        if (const auto s = seconds(*q))
+            return normalisedFromPlain(index, *s);
+        return std::nullopt;
+    case ValueTextRule::frequency:
+        // The text shows max(20, plain² · 20000) hertz.
+        if (const auto f = hertz(*q))
+            return normalisedFromPlain(index, std::sqrt(juce::jmax(0.0, *f) / 20000.0));
+        return std::nullopt;
+    case ValueTextRule::wobbleSpeed:
+        if (const auto f = hertz(*q))
+            return clamp01(*f / 5.0);
+        return std::nullopt;
+    default:
+        break;
+    }
+    return q->unit.isEmpty() ? std::optional<float>(normalisedFromPlain(index, q->number)) : std::nullopt;
+}
+} // namespace
+} // namespace ParameterText
