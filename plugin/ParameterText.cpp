@@ -318,3 +318,174 @@ std::optional<float> valueOfText(int index, const juce::String& text)
 }
 } // namespace
 } // namespace ParameterText
+
+namespace ParameterText
+{
+namespace
+{
+enum class PortKind
+{
+    percent,   // v · 100
+    seconds,   // the plain value
+    cubeTime,  // √(6·v³) seconds
+    release,   // √6 · v seconds
+    toggle,    // 0 or 1
+    ratio,     // index of the ratio selected
+    noteValue, // index of the note value selected
+    tempo,     // the plain value in beats per minute
+    frequency, // max(20, plain² · 20000) hertz
+    wobble,    // v · 5 hertz
+};
+
+PortKind portKindOf(int index)
+{
+    switch (ruleOf(index))
+    {
+    case HostRule::onOff:
+        return PortKind::toggle;
+    case HostRule::envelopeCube:
+        return PortKind::cubeTime;
+    case HostRule::envelopeRelease:
+        return PortKind::release;
+    case HostRule::ownPercent:
+        return PortKind::percent;
+    case HostRule::ratio:
+        return PortKind::ratio;
+    case HostRule::beatsPerMinute:
+        return PortKind::tempo;
+    case HostRule::noteValue:
+        return PortKind::noteValue;
+    case HostRule::readout:
+        break;
+    }
+    switch (instrumentParameters[(size_t)index].textRule)
+    {
+    case ValueTextRule::time:
+        return PortKind::seconds;
+    case ValueTextRule::frequency:
+        return PortKind::frequency;
+    case ValueTextRule::wobbleSpeed:
+        return PortKind::wobble;
+    default:
+        return PortKind::percent;
+    }
+}
+} // namespace
+
+Port portOf(int index)
+{
+    Port port;
+    if (index < 0 || index >= instrumentParameterCount)
+        return port;
+    const auto& row = instrumentParameters[(size_t)index];
+    switch (portKindOf(index))
+    {
+    case PortKind::percent:
+        port.maximum = 100.0f;
+        port.unit = "pc";
+        break;
+    case PortKind::seconds:
+        port.minimum = row.min;
+        port.maximum = row.max;
+        port.unit = "s";
+        break;
+    case PortKind::cubeTime:
+    case PortKind::release:
+        port.maximum = sqrtSix;
+        port.unit = "s";
+        break;
+    case PortKind::toggle:
+        port.toggled = true;
+        break;
+    case PortKind::ratio:
+        port.maximum = 4.0f;
+        port.enumeration = true;
+        for (int i = 0; i < 5; ++i)
+            port.scalePoints.emplace_back((float)i, toText(index, ((float)i + 0.5f) / 5.0f));
+        break;
+    case PortKind::noteValue:
+        port.maximum = 5.0f;
+        port.enumeration = true;
+        for (int i = 0; i < 6; ++i)
+            port.scalePoints.emplace_back((float)i, noteValues[(size_t)i]);
+        break;
+    case PortKind::tempo:
+        port.minimum = row.min;
+        port.maximum = row.max;
+        port.unit = "bpm";
+        break;
+    case PortKind::frequency:
+        port.minimum = 20.0f;
+        port.maximum = 20000.0f;
+        port.unit = "hz";
+        port.logarithmic = true;
+        break;
+    case PortKind::wobble:
+        port.maximum = 5.0f;
+        port.unit = "hz";
+        break;
+    }
+    port.defaultValue = toPort(index, row.defaultValue);
+    return port;
+}
+
+float toPort(int index, float v)
+{
+    if (index < 0 || index >= instrumentParameterCount)
+        return v;
+    const float plain = ValueReadouts::plainValue(index, v);
+    switch (portKindOf(index))
+    {
+    case PortKind::percent:
+        return v * 100.0f;
+    case PortKind::seconds:
+    case PortKind::tempo:
+        return plain;
+    case PortKind::cubeTime:
+        return std::sqrt(6.0f * v * v * v);
+    case PortKind::release:
+        return sqrtSix * v;
+    case PortKind::toggle:
+        return (index == delaySyncToHost ? plain >= 0.5f : plain > 0.5f) ? 1.0f : 0.0f;
+    case PortKind::ratio:
+        return (float)juce::jlimit(0, 4, (int)std::trunc(plain));
+    case PortKind::noteValue:
+        return (float)juce::jlimit(0, 5, (int)std::round(plain));
+    case PortKind::frequency:
+        return std::max(20.0f, plain * plain * 20000.0f);
+    case PortKind::wobble:
+        return v * 5.0f;
+    }
+    return v;
+}
+
+std::optional<float> fromPort(int index, float value)
+{
+    if (index < 0 || index >= instrumentParameterCount || !std::isfinite(value))
+        return std::nullopt;
+    switch (portKindOf(index))
+    {
+    case PortKind::percent:
+        return clamp01(value * 0.01);
+    case PortKind::seconds:
+    case PortKind::tempo:
+        return normalisedFromPlain(index, value);
+    case PortKind::cubeTime:
+        return clamp01(std::cbrt((double)value * value / 6.0));
+    case PortKind::release:
+        return clamp01(value / sqrtSix);
+    case PortKind::toggle:
+        return value >= 0.5f ? 1.0f : 0.0f;
+    case PortKind::ratio:
+        // The middle of the ratio's step.
+        return ((float)juce::jlimit(0, 4, (int)std::lround(value)) + 0.5f) / 5.0f;
+    case PortKind::noteValue:
+        return (float)juce::jlimit(0, 5, (int)std::lround(value)) / 5.0f;
+    case PortKind::frequency:
+        return normalisedFromPlain(index, std::sqrt(juce::jmax(0.0, (double)value) / 20000.0));
+    case PortKind::wobble:
+        return clamp01(value / 5.0);
+    }
+    return std::nullopt;
+}
+} // namespace ParameterText

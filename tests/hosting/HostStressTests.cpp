@@ -94,11 +94,22 @@ float peakOf(const std::vector<float>& samples)
 std::vector<float> probeNote(juce::AudioProcessor& processor)
 {
     processor.prepareToPlay(44100.0, 512);
-    for (int i = 0; i < 31; ++i)
+    // Each value is set away and back: a hosted LV2 plug-in's controls are the host's ports, and
+    // a port the host already holds at the value (while a MIDI controller or a state moved the
+    // parameter behind it) changes nothing when set to it again. Each step reaches the plug-in
+    // with an empty block.
+    for (const bool away : {true, false})
     {
-        const float value =
-            (i == delayMix || i == chorus) ? 0.0f : instrumentParameters[(size_t)i].defaultValue;
-        findInstrumentParameter(processor, i)->setValueNotifyingHost(value);
+        for (int i = 0; i < 31; ++i)
+        {
+            const float value =
+                (i == delayMix || i == chorus) ? 0.0f : instrumentParameters[(size_t)i].defaultValue;
+            setInstrumentParameter(processor, i, away ? (value < 0.5f ? 1.0f : 0.0f) : value);
+        }
+        juce::AudioBuffer<float> none(2, 0);
+        juce::MidiBuffer noMidi;
+        const juce::ScopedLock lock(processor.getCallbackLock());
+        processor.processBlock(none, noMidi);
     }
     juce::MidiBuffer reset;
     reset.addEvent(juce::MidiMessage::controllerEvent(1, 120, 0), 0);
@@ -192,10 +203,10 @@ TEST_P(HostStress, SampleRateChangesMidStreamWhileNotesSound)
                             176400.0, 192000.0, 44100.0, 192000.0};
     processor->prepareToPlay(44100.0, 256);
     // A long echo with full feedback, so that the delay line carries sound across the changes.
-    findInstrumentParameter(*processor, delayMix)->setValueNotifyingHost(1.0f);
-    findInstrumentParameter(*processor, delayFeedback)->setValueNotifyingHost(1.0f);
-    findInstrumentParameter(*processor, delayLength)->setValueNotifyingHost(0.0f);
-    findInstrumentParameter(*processor, delayTempo)->setValueNotifyingHost(0.0f);
+    setInstrumentParameter(*processor, delayMix, 1.0f);
+    setInstrumentParameter(*processor, delayFeedback, 1.0f);
+    setInstrumentParameter(*processor, delayLength, 0.0f);
+    setInstrumentParameter(*processor, delayTempo, 0.0f);
     auto start = notes({45, 57, 64});
     ASSERT_TRUE(processFinite(*processor, 256, start));
     for (const double rate : rates)
@@ -328,7 +339,7 @@ TEST_P(HostStress, EveryParameterAutomatedEveryBlockIncludingTheEnds)
         {
             const int k = kind(random);
             const float value = k == 0 ? 0.0f : k == 1 ? 1.0f : anyValue(random);
-            findInstrumentParameter(*processor, i)->setValueNotifyingHost(value);
+            setInstrumentParameter(*processor, i, value);
         }
         juce::MidiBuffer midi;
         if (block % 4 == 0)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +19,6 @@ class PluginFormat : public ::testing::TestWithParam<Format>
 // Parameter changes travel between an LV2 host and its plug-in only while it processes.
 void processOneBlock(juce::AudioPluginInstance& plugin)
 {
-    plugin.prepareToPlay(44100.0, 512);
     juce::AudioBuffer<float> buffer(2, 512);
     juce::MidiBuffer midi;
     plugin.processBlock(buffer, midi);
@@ -27,6 +27,26 @@ void processOneBlock(juce::AudioPluginInstance& plugin)
 float valueFor(int index)
 {
     return (float)(index + 1) / 32.0f;
+}
+
+// A preset file of the build's factory library, by category folder and place in it.
+juce::File factoryPresetFile(const juce::String& category, int index)
+{
+    juce::Array<juce::File> files;
+    for (const auto& entry : juce::RangedDirectoryIterator(
+             juce::File(ORVELUND_FACTORY_PRESETS_DIR).getChildFile(category), false, "*.orvelundpreset"))
+        files.add(entry.getFile());
+    files.sort();
+    return files[index];
+}
+
+// What the instrument holds after a host set normalised value v: an LV2 host sets the control
+// port, whose steps and units the value passes through.
+float throughHost(Format format, int index, float v)
+{
+    if (format == Format::vst3)
+        return v;
+    return *ParameterText::fromPort(index, ParameterText::toPort(index, v));
 }
 
 // The factory library's programs as the processor names them, from the build's own files.
@@ -68,16 +88,43 @@ TEST_P(PluginFormat, ListsTheFactoryLibraryAsPrograms)
 {
     auto plugin = loadPlugin(GetParam());
     ASSERT_NE(plugin, nullptr);
-    if (GetParam() == Format::lv2)
-    {
-        // LV2 hosts list the presets the bundle carries, not a program list.
-        ASSERT_EQ(plugin->getNumPrograms(), 1);
-        EXPECT_EQ(plugin->getProgramName(0), "Default");
-        return;
-    }
     const auto expected = factoryProgramNames();
     ASSERT_EQ(expected.size(), 48u);
     EXPECT_EQ(expected[1], "LEADS: Glass Lead");
+    if (GetParam() == Format::lv2)
+    {
+        // JUCE's LV2 hosting lists the bundle's presets as programs, in an order of its own.
+        std::vector<std::string> listed;
+        int subSine = -1;
+        for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        {
+            listed.push_back(plugin->getProgramName(i).toStdString());
+            if (listed.back() == expected[9])
+                subSine = i;
+        }
+        auto sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, sorted);
+        ASSERT_GE(subSine, 0);
+        // Chosen in the host, the preset brings its values and makes itself the current preset.
+        plugin->setCurrentProgram(subSine);
+        processOneBlock(*plugin);
+        juce::MemoryBlock state;
+        plugin->getStateInformation(state);
+        const auto chunk = chunkFromState(GetParam(), state);
+        ASSERT_EQ(chunk.getSize(), 132u);
+        juce::MemoryBlock file;
+        ASSERT_TRUE(factoryPresetFile("02_BASSES", 1).loadFileAsData(file));
+        EXPECT_EQ(std::memcmp(chunk.getData(), static_cast<const char*>(file.getData()) + 16, 124), 0);
+        const int32_t identity[] = {juce::String("BASSES").hashCode(), juce::String("Sub Sine").hashCode()};
+        EXPECT_EQ(std::memcmp(static_cast<const char*>(chunk.getData()) + 124, identity, 8), 0);
+        for (int i = 0; i < 31; ++i)
+            EXPECT_NEAR(instrumentParameterValue(*plugin, i),
+                        throughHost(GetParam(), i, static_cast<const float*>(chunk.getData())[i]), 1e-6f)
+                << "the host's control " << i << " shows the preset's value";
+        return;
+    }
     // As a VST3 host reads them: the program list of the edit controller's units. (The reading
     // connects an edit controller of its own, which JUCE does not let go of cleanly: the
     // instance is not used again.)
@@ -95,13 +142,8 @@ TEST_P(PluginFormat, ListsTheFactoryLibraryAsPrograms)
     plugin->setCurrentProgram(9);
     processOneBlock(*plugin);
     EXPECT_EQ(plugin->getCurrentProgram(), 9);
-    juce::Array<juce::File> basses;
-    for (const auto& entry : juce::RangedDirectoryIterator(
-             juce::File(ORVELUND_FACTORY_PRESETS_DIR).getChildFile("02_BASSES"), false, "*.orvelundpreset"))
-        basses.add(entry.getFile());
-    basses.sort();
     juce::MemoryBlock file;
-    ASSERT_TRUE(basses[1].loadFileAsData(file));
+    ASSERT_TRUE(factoryPresetFile("02_BASSES", 1).loadFileAsData(file));
     ASSERT_EQ(file.getSize(), 140u);
     juce::MemoryBlock state;
     plugin->getStateInformation(state);
@@ -148,8 +190,8 @@ TEST_P(PluginFormat, PublishesTheThirtyOneParameters)
             EXPECT_EQ(parameters[i], parameter) << "VST3 keeps the index order";
         }
         EXPECT_EQ(parameter->getName(100), descriptor.name);
-        EXPECT_FLOAT_EQ(parameter->getDefaultValue(), descriptor.defaultValue) << descriptor.id;
-        EXPECT_FLOAT_EQ(parameter->getValue(), descriptor.defaultValue) << descriptor.id;
+        EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, descriptor.defaultValue), 1e-6f)
+            << descriptor.id;
         EXPECT_TRUE(parameter->isAutomatable()) << descriptor.id;
         auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
         ASSERT_NE(withId, nullptr);
@@ -161,10 +203,8 @@ TEST_P(PluginFormat, PublishesTheThirtyOneParameters)
         }
         else
         {
-            // LV2 publishes parameters under the plug-in's URI with their IDs escaped.
-            const auto expected =
-                "des:" ORVELUND_LV2_URI ":" + juce::String(descriptor.id).replace(" ", "_20");
-            EXPECT_EQ(withId->getParameterID(), expected);
+            // LV2 publishes parameters as control ports whose symbols are the IDs, escaped.
+            EXPECT_EQ(withId->getParameterID(), "sym:" + juce::String(descriptor.id).replace(" ", "_20"));
         }
     }
     if (GetParam() == Format::vst3) // LV2 hosts format values themselves
@@ -203,14 +243,15 @@ TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
     auto source = loadPlugin(format);
     ASSERT_NE(source, nullptr);
     for (int i = 0; i < 31; ++i)
-        findInstrumentParameter(*source, i)->setValueNotifyingHost(valueFor(i));
+        setInstrumentParameter(*source, i, valueFor(i));
     processOneBlock(*source);
     juce::MemoryBlock state;
     source->getStateInformation(state);
     const auto chunk = chunkFromState(format, state);
     ASSERT_GE(chunk.getSize(), 124u);
-    EXPECT_EQ(static_cast<const float*>(chunk.getData())[5], valueFor(5))
-        << "the chunk is the parameter block";
+    const auto* values = static_cast<const float*>(chunk.getData());
+    for (int i = 0; i < 31; ++i)
+        EXPECT_NEAR(values[i], throughHost(format, i, valueFor(i)), 1e-6f) << "the chunk is the parameter block";
 
     // Into a fresh instance of the same format, and into one of the other format.
     for (const auto target : {format, other})
@@ -222,13 +263,19 @@ TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
         const auto restoredState = target == format ? state : stateWithChunk(target, fresh, chunk);
         restored->setStateInformation(restoredState.getData(), (int)restoredState.getSize());
         processOneBlock(*restored);
-        for (int i = 0; i < 31; ++i)
-            EXPECT_FLOAT_EQ(findInstrumentParameter(*restored, i)->getValue(), valueFor(i))
-                << formatName(format) << " to " << formatName(target) << ", parameter " << i;
+        // The host's controls show the restored values; an LV2 host's come with the state it
+        // saved, so a chunk carried over from the other format shows in the plug-in's own state.
+        if (target == format)
+            for (int i = 0; i < 31; ++i)
+                EXPECT_NEAR(instrumentParameterValue(*restored, i), values[i], 1e-6f)
+                    << formatName(format) << " to " << formatName(target) << ", parameter " << i;
 
         // Saved again, it is the same chunk: the same values and the same current preset.
         juce::MemoryBlock saved;
         restored->getStateInformation(saved);
-        EXPECT_EQ(chunkFromState(target, saved), chunk) << formatName(format) << " to " << formatName(target);
+        const auto again = chunkFromState(target, saved);
+        EXPECT_EQ(again, chunk) << formatName(format) << " to " << formatName(target);
+        for (int i = 0; i < 31 && again.getSize() >= 124; ++i)
+            EXPECT_EQ(static_cast<const float*>(again.getData())[i], values[i]) << "parameter " << i;
     }
 }

@@ -34,6 +34,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format)
     juce::String error;
     auto instance = pluginFormat->createInstanceFromDescription(*found[0], 44100.0, 512, error);
     EXPECT_TRUE(error.isEmpty()) << error;
+    // An LV2 instance prepared, as a host prepares a plug-in before it sets anything: JUCE's LV2
+    // hosting makes the instance anew in prepareToPlay, from a saved state that holds only the
+    // parameter changes already processed.
+    if (instance != nullptr && format == Format::lv2)
+        instance->prepareToPlay(44100.0, 512);
     return instance;
 }
 
@@ -44,11 +49,28 @@ std::string formatName(Format format)
 
 // The instrument's own state chunk inside each format's saved state. JUCE's VST3 hosting keeps
 // the component state as Base64 text in an XML document; the VST3 wrapper appends private data
-// (ending in "JUCEPrivateData") to the chunk. JUCE's LV2 wrapper keeps the chunk as a Base64
-// "StateString" in the Turtle text of the LV2 state.
+// (ending in "JUCEPrivateData") to the chunk. JUCE's LV2 hosting keeps the LV2 state as Turtle
+// text, where the plug-in's chunk is a base64Binary literal.
 namespace
 {
 const juce::String privateDataMagic{"JUCEPrivateData"};
+const juce::String lv2ChunkKey = juce::String(ORVELUND_LV2_URI) + "#state>";
+
+// The text between the quotes of the chunk's literal: "..." or, as lilv writes longer ones,
+// """...""" over several lines.
+juce::Range<int> lv2ChunkText(const juce::String& state)
+{
+    const auto key = state.indexOf(lv2ChunkKey);
+    if (key < 0)
+        return {};
+    const auto quote = state.indexOfChar(key + lv2ChunkKey.length(), '"');
+    if (quote < 0)
+        return {};
+    const auto delimiter = state.substring(quote).startsWith("\"\"\"") ? juce::String("\"\"\"") : juce::String("\"");
+    const auto from = quote + delimiter.length();
+    const auto to = state.indexOf(from, delimiter);
+    return to < 0 ? juce::Range<int>() : juce::Range<int>(from, to);
+}
 } // namespace
 
 juce::MemoryBlock chunkFromState(Format format, const juce::MemoryBlock& state)
@@ -73,13 +95,12 @@ juce::MemoryBlock chunkFromState(Format format, const juce::MemoryBlock& state)
         return chunk;
     }
     const auto text = state.toString();
-    const auto start = text.indexOf(":StateString> \"");
-    if (start < 0)
+    const auto range = lv2ChunkText(text);
+    if (range.isEmpty())
         return {};
-    const auto value = text.substring(start)
-                           .fromFirstOccurrenceOf("\"", false, false)
-                           .upToFirstOccurrenceOf("\"", false, false);
-    chunk.fromBase64Encoding(value);
+    juce::MemoryOutputStream decoded(chunk, false);
+    juce::Base64::convertFromBase64(decoded, text.substring(range.getStart(), range.getEnd()).removeCharacters(" \t\r\n"));
+    decoded.flush();
     return chunk;
 }
 
@@ -99,9 +120,9 @@ juce::MemoryBlock stateWithChunk(Format format, const juce::MemoryBlock& templat
         return state;
     }
     const auto text = templateState.toString();
-    const auto start = text.indexOf(":StateString> \"") + juce::String(":StateString> \"").length();
-    const auto end = text.indexOfChar(start, '"');
-    const auto replaced = text.substring(0, start) + chunk.toBase64Encoding() + text.substring(end);
+    const auto range = lv2ChunkText(text);
+    const auto replaced = text.substring(0, range.getStart()) +
+                          juce::Base64::toBase64(chunk.getData(), chunk.getSize()) + text.substring(range.getEnd());
     state.append(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
     return state;
 }

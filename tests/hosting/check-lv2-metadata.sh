@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Checks the built LV2 bundle's Turtle with the Debian LV2 tools: the plug-in is found, is an
-# instrument with a MIDI input, two audio outputs and its 31 parameters (JUCE publishes them as
-# patch parameters, not control ports) with ranges and defaults; and the files validate against
-# the LV2 schemas with no errors beyond those that JUCE's generator always produces (listed in
-# lv2-known-errors.txt, the plug-in's URI written as PLUGIN).
-# usage: check-lv2-metadata.sh BUNDLE URI KNOWN_ERRORS
+# Checks the built LV2 bundle with the Debian LV2 tools: lilv finds the plug-in, an instrument
+# with one control input per parameter (each with its range and default), one event input that
+# takes MIDI and the host's time position, two audio outputs, its X11 window and the factory
+# library as presets; and sord_validate and lv2_validate find no error at all in its Turtle.
+# usage: check-lv2-metadata.sh BUNDLE URI
 set -euo pipefail
 bundle=$1
 uri=$2
-known=$3
 schemas=/usr/lib/lv2
 export LV2_PATH="$(dirname "$bundle"):$schemas"
 failures=0
@@ -21,48 +19,46 @@ lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
 info=$(lv2info "$uri")
 grep -q 'Class: *Instrument Plugin' <<<"$info" || fail "not an instrument"
 grep -qE 'Author Email: *mailto:support@' <<<"$info" || fail "the author's address is not a mailto: URI"
-[ "$(grep -c 'lv2core#AudioPort' <<<"$info")" -eq 2 ] || fail "not two audio ports"
+grep -qF 'http://lv2plug.in/ns/extensions/ui#X11UI' <<<"$info" || fail "no X11 window"
 
-triples=$(sordi "$bundle/dsp.ttl")
-lv2=http://lv2plug.in/ns/lv2core#
-midi_inputs=$(join <(grep -F "<http://lv2plug.in/ns/ext/atom#supports> <http://lv2plug.in/ns/ext/midi#MidiEvent>" <<<"$triples" | cut -d' ' -f1 | sort -u) \
-                   <(grep -F "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <${lv2}InputPort>" <<<"$triples" | cut -d' ' -f1 | sort -u) | wc -l)
-[ "$midi_inputs" -eq 1 ] || fail "no MIDI input port"
-outputs=$(join <(grep -F "<${lv2}AudioPort>" <<<"$triples" | cut -d' ' -f1 | sort -u) \
-               <(grep -F "<${lv2}OutputPort>" <<<"$triples" | cut -d' ' -f1 | sort -u) | wc -l)
-[ "$outputs" -eq 2 ] || fail "$outputs audio outputs instead of 2"
+# lv2info's port blocks, one line each: "index|types|minimum|maximum|default".
+ports=$(awk '/^\tPort [0-9]+:/ { if (line) print line; sub(/:$/, "", $2); line = $2 "|"; next }
+             line && /Type:|http:\/\/lv2plug.in\/ns\/(lv2core|ext\/atom)#[A-Za-z]+Port$/ { line = line $NF " " }
+             line && /Minimum:/ { line = line "|" $2 } line && /Maximum:/ { line = line "|" $2 }
+             line && /Default:/ { line = line "|" $2 }
+             END { if (line) print line }' <<<"$info")
+controls=$(grep -c 'ControlPort.*InputPort\|InputPort.*ControlPort' <<<"$ports" || true)
+[ "$controls" -eq 31 ] || fail "$controls control inputs instead of 31"
+while IFS='|' read -r index types minimum maximum default; do
+    [[ "$types" == *ControlPort* ]] || continue
+    awk -v lo="$minimum" -v hi="$maximum" -v d="$default" 'BEGIN { exit !(lo < hi && d >= lo && d <= hi) }' ||
+        fail "port $index: the range $minimum..$maximum does not hold the default $default"
+done <<<"$ports"
+[ "$(grep -c 'AtomPort.*InputPort\|InputPort.*AtomPort' <<<"$ports" || true)" -eq 1 ] || fail "not one event input"
+[ "$(grep -c 'AudioPort.*OutputPort\|OutputPort.*AudioPort' <<<"$ports" || true)" -eq 2 ] || fail "not two audio outputs"
+supported=$(sordi "$bundle/dsp.ttl" | grep -F '<http://lv2plug.in/ns/ext/atom#supports>' | cut -d' ' -f3)
+grep -qF '<http://lv2plug.in/ns/ext/midi#MidiEvent>' <<<"$supported" || fail "the event input takes no MIDI"
+grep -qF '<http://lv2plug.in/ns/ext/time#Position>' <<<"$supported" || fail "the event input takes no time position"
 
-# The one program is published as a preset with the program's name; hosts list a blank label
-# as a fault.
-preset_labels=$(sordi "$bundle/manifest.ttl" | grep -F "<http://www.w3.org/2000/01/rdf-schema#label>" | cut -d' ' -f3-)
-[ "$preset_labels" = '"Default" .' ] || fail "the preset's label is $preset_labels, not \"Default\""
+presets=$(awk '/^\tPresets:/ { listing = 1; sub(/^\tPresets: */, ""); if ($0 != "") print; next }
+               listing && /^\t +[^ ]/ { sub(/^\t +/, ""); print; next } listing { exit }' <<<"$info")
+[ "$(wc -l <<<"$presets")" -eq 48 ] || fail "$(wc -l <<<"$presets") presets instead of 48"
+grep -qxF 'LEADS: INIT' <<<"$presets" || fail "no preset LEADS: INIT"
 
-parameters=$(grep -F "<http://lv2plug.in/ns/ext/patch#writable>" <<<"$triples" | cut -d' ' -f3 | sort -u)
-[ "$(wc -l <<<"$parameters")" -eq 31 ] || fail "$(wc -l <<<"$parameters") writable parameters instead of 31"
-for parameter in $parameters; do
-    for property in "rdf-syntax-ns#type> <${lv2}Parameter>" "${lv2}default>" "${lv2}minimum> \"0\"" "${lv2}maximum> \"1\"" "rdf-schema#label>"; do
-        grep -qF "$parameter <http://www.w3.org/1999/02/22-${property}" <<<"$triples" ||
-            grep -qF "$parameter <http://www.w3.org/2000/01/${property}" <<<"$triples" ||
-            grep -qF "$parameter <${property}" <<<"$triples" ||
-            fail "$parameter has no ${property%%>*}"
-    done
-done
-
-# sord_validate prints each error as a message line and the triple's three terms; blank node
-# names change from run to run and are written as _.
-# It exits non-zero on any error, known or not.
-errors=$({ sord_validate "$schemas"/*/*.ttl "$bundle"/*.ttl 2>&1 || true; } |
-    awk '/^error:/ { if (line) print line; line = $0; next }
-         /^ / { term = $1; if (term ~ /^b[0-9]+$/) term = "_"; line = line " | " term; next }
-         END { if (line) print line }' |
-    sed "s#$(sed 's/[.[\*^$]/\\&/g' <<<"$uri")#PLUGIN#g" | sort)
-new_errors=$(comm -23 <(echo "$errors") <(grep -v '^#' "$known" | sort))
-if [ -n "$new_errors" ]; then
-    fail "new schema errors:"
-    echo "$new_errors"
+# Both validators, over the LV2 specifications' own schemas; any error fails.
+if ! report=$(sord_validate "$schemas"/*/*.ttl "$bundle"/*.ttl 2>&1) || grep -q '^error' <<<"$report"; then
+    fail "sord_validate reports errors:"
+    grep -A3 '^error' <<<"$report" | head -n 40
+fi
+if command -v lv2_validate >/dev/null 2>&1; then
+    if ! report=$(lv2_validate "$bundle"/*.ttl 2>&1) || grep -q '^error' <<<"$report"; then
+        fail "lv2_validate reports errors:"
+        grep -A3 '^error' <<<"$report" | head -n 40
+    fi
 fi
 
 if [ "$failures" -gt 0 ]; then
     exit 1
 fi
-echo "LV2 metadata: $uri found, instrument, MIDI in, 2 audio out, 31 parameters; $(wc -l <<<"$errors") known JUCE schema errors, no new ones"
+echo "LV2 metadata: $uri found, instrument, 31 control inputs with their ranges, MIDI and time in," \
+    "2 audio out, an X11 window, 48 presets; no schema errors"

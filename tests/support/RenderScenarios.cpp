@@ -1,5 +1,7 @@
 #include "RenderScenarios.h"
 
+#include "ParameterText.h"
+
 #include "DemoPhrase.h"
 #include "MidiFileLoader.h"
 
@@ -196,11 +198,54 @@ juce::AudioProcessorParameter* findInstrumentParameter(juce::AudioProcessor& pro
     return nullptr;
 }
 
+namespace
+{
+bool isLv2Port(const juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&parameter);
+    return hosted != nullptr && hosted->getParameterID().startsWith("sym:");
+}
+} // namespace
+
+void setInstrumentParameter(juce::AudioProcessor& processor, int index, float v)
+{
+    auto* parameter = findInstrumentParameter(processor, index);
+    if (parameter == nullptr)
+        return;
+    if (!isLv2Port(*parameter))
+    {
+        parameter->setValueNotifyingHost(v);
+        return;
+    }
+    const auto port = ParameterText::portOf(index);
+    parameter->setValueNotifyingHost((ParameterText::toPort(index, v) - port.minimum) / (port.maximum - port.minimum));
+}
+
+float instrumentParameterValue(juce::AudioProcessor& processor, int index)
+{
+    auto* parameter = findInstrumentParameter(processor, index);
+    if (parameter == nullptr)
+        return -1.0f;
+    if (!isLv2Port(*parameter))
+        return parameter->getValue();
+    const auto port = ParameterText::portOf(index);
+    return ParameterText::fromPort(index, port.minimum + parameter->getValue() * (port.maximum - port.minimum))
+        .value_or(-1.0f);
+}
+
 std::vector<float> renderScenario(const RenderScenario& scenario, juce::AudioProcessor& processor)
 {
     for (const auto& [index, value] : scenario.parameters)
-        if (auto* parameter = findInstrumentParameter(processor, index))
-            parameter->setValueNotifyingHost(value);
+        setInstrumentParameter(processor, index, value);
+    // A host hands its parameter changes over as it processes. An empty block hands them over
+    // without rendering anything, before the renderer prepares the plug-in (which JUCE's LV2
+    // hosting does by making the instance anew from what was processed).
+    if (!scenario.parameters.empty())
+    {
+        juce::AudioBuffer<float> none(2, 0);
+        juce::MidiBuffer noMidi;
+        processor.processBlock(none, noMidi);
+    }
 
     const int channels = scenario.settings.mono ? 1 : 2;
     const auto total = (int64_t)std::llround(scenario.seconds * scenario.settings.sampleRate);

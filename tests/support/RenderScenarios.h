@@ -29,6 +29,12 @@ std::vector<RenderScenario> goldenScenarios();
 // The instrument parameter with this index as the processor publishes it, found by name.
 juce::AudioProcessorParameter* findInstrumentParameter(juce::AudioProcessor& processor, int index);
 
+// Sets the instrument's parameter to normalised value v as a host would, and reads back the
+// instrument's value from what the host holds. A hosted LV2 plug-in's parameters are its control
+// ports, whose values are in the units the ports show; the other formats hold the value itself.
+void setInstrumentParameter(juce::AudioProcessor& processor, int index, float v);
+float instrumentParameterValue(juce::AudioProcessor& processor, int index);
+
 // A copy whose controller, bend and pedal events sit on the first sample of their block: JUCE's
 // VST3 hosting turns controllers into parameter changes, which only take effect per block.
 RenderScenario withControllersAtBlockStarts(RenderScenario scenario);
