@@ -103,7 +103,6 @@ void OrvelundAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSi
         return;
     hostSampleRate = sampleRate;
     channel->setSampleRate(2.0 * sampleRate);
-    announceParametersToLv2Host();
     // Reserve room for the announced block so that the audio thread need not allocate.
     if (maximumBlockSize > 0 && 2 * maximumBlockSize > oversampledBuffer.getNumSamples())
         oversampledBuffer.setSize(2, 2 * maximumBlockSize, false, false, true);
@@ -156,7 +155,15 @@ void OrvelundAudioProcessor::handleMidi(const juce::MidiBuffer& midi, int numSam
         {
             const int index = parameterForController[(size_t)b1];
             if (index >= 0)
-                hostParameters[(size_t)index]->setValueNotifyingHost((float)b2 / 127.0f);
+            {
+                const float value = (float)b2 / 127.0f;
+                // An LV2 host hears of changes only through the window, which reads them on its
+                // own; notifying would take the parameter's listener lock on the audio thread.
+                if (wrapperType == wrapperType_LV2)
+                    static_cast<juce::AudioProcessorParameter*>(hostParameters[(size_t)index])->setValue(value);
+                else
+                    hostParameters[(size_t)index]->setValueNotifyingHost(value);
+            }
         }
     }
 }

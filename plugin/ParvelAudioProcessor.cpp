@@ -38,7 +38,6 @@ void ParvelAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 void ParvelAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     readState(data, sizeInBytes, false);
-    announceParametersToLv2Host();
 }
 
 void ParvelAudioProcessor::recordOutputPeaks(const juce::AudioBuffer<float>& buffer, int numSamples)
@@ -48,15 +47,4 @@ void ParvelAudioProcessor::recordOutputPeaks(const juce::AudioBuffer<float>& buf
         raisePeak(peakRight, buffer.getMagnitude(1, 0, numSamples));
     else
         peakRight.store(peakLeft.load(std::memory_order_relaxed), std::memory_order_relaxed);
-}
-
-void ParvelAudioProcessor::announceParametersToLv2Host()
-{
-    // JUCE's LV2 wrapper tells the host a parameter's value only when the parameter reports a
-    // change, and some hosts (Ardour) show a parameter they were never told about as 0. So when
-    // the plug-in starts and after its state is restored, every value is reported once.
-    if (wrapperType != wrapperType_LV2)
-        return;
-    for (auto* parameter : getParameters())
-        parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }

@@ -42,8 +42,6 @@ protected:
     void createPresetStore(SupportFolders folders);
     // Raises the meters' peaks by a rendered block (audio thread). A mono output shows on both.
     void recordOutputPeaks(const juce::AudioBuffer<float>& buffer, int numSamples);
-    // Reports every parameter's value once as if it had changed (LV2 only; see the definition).
-    void announceParametersToLv2Host();
 
 private:
     std::unique_ptr<PresetStore> presetStore;

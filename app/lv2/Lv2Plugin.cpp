@@ -227,8 +227,10 @@ void Lv2PluginInstance::run(uint32_t sampleCount)
     readEvents(sampleCount);
     if (outputs[0] == nullptr || outputs[1] == nullptr)
         return;
-    // The host's own buffers: no copy and no allocation.
+    // The host's own buffers: no copy and no allocation. The callback lock keeps notes queued
+    // from the window out of the block, as every plug-in format does.
     juce::AudioBuffer<float> buffer(outputs, 2, (int)sampleCount);
+    const juce::ScopedLock lock(processor->getCallbackLock());
     processor->processBlock(buffer, midi);
 }
 

@@ -86,6 +86,10 @@ Lv2UiInstance::~Lv2UiInstance()
         processor.editorBeingDeleted(editor.get());
         editor.reset();
     }
+    // The native window goes now, while the host's thread is still JUCE's message thread: once
+    // the event loop below is gone, JUCE's own message thread runs again, and must find no
+    // window of ours to paint.
+    removeFromDesktop();
 }
 
 void Lv2UiInstance::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <random>
 #include <cmath>
 #include <cstring>
 
@@ -266,9 +268,11 @@ TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
         // The host's controls show the restored values; an LV2 host's come with the state it
         // saved, so a chunk carried over from the other format shows in the plug-in's own state.
         if (target == format)
+        {
             for (int i = 0; i < 31; ++i)
-                EXPECT_NEAR(instrumentParameterValue(*restored, i), values[i], 1e-6f)
+                EXPECT_NEAR(instrumentParameterValue(*restored, i), throughHost(target, i, values[i]), 1e-6f)
                     << formatName(format) << " to " << formatName(target) << ", parameter " << i;
+        }
 
         // Saved again, it is the same chunk: the same values and the same current preset.
         juce::MemoryBlock saved;
@@ -277,5 +281,53 @@ TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
         EXPECT_EQ(again, chunk) << formatName(format) << " to " << formatName(target);
         for (int i = 0; i < 31 && again.getSize() >= 124; ++i)
             EXPECT_EQ(static_cast<const float*>(again.getData())[i], values[i]) << "parameter " << i;
+    }
+}
+
+// A host that saves a state, goes on changing things and restores the state at once, without a
+// block in between, shows the saved values in its own controls, and the plug-in then holds them.
+TEST_P(PluginFormat, ARestoredStateShowsInTheHostsControlsWithoutProcessing)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u})
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> anyValue(0.0f, 1.0f);
+        std::vector<int> order(31);
+        std::iota(order.begin(), order.end(), 0);
+        auto plugin = loadPlugin(GetParam());
+        ASSERT_NE(plugin, nullptr);
+
+        std::vector<float> saved(31);
+        std::shuffle(order.begin(), order.end(), random);
+        for (const int i : order)
+            setInstrumentParameter(*plugin, i, saved[(size_t)i] = anyValue(random));
+        processOneBlock(*plugin);
+        juce::MemoryBlock state;
+        plugin->getStateInformation(state);
+
+        std::shuffle(order.begin(), order.end(), random);
+        for (const int i : order)
+            setInstrumentParameter(*plugin, i, anyValue(random));
+        plugin->setStateInformation(state.getData(), (int)state.getSize());
+        for (int i = 0; i < 31; ++i)
+            EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, saved[(size_t)i]), 1e-6f)
+                << formatName(GetParam()) << ", seed " << seed << ", parameter " << i;
+
+        processOneBlock(*plugin);
+        juce::MemoryBlock again;
+        plugin->getStateInformation(again);
+        const auto chunk = chunkFromState(GetParam(), again);
+        ASSERT_GE(chunk.getSize(), 124u);
+        // An LV2 port names a step of a stepped parameter, which any value of the step stands for.
+        for (int i = 0; i < 31; ++i)
+        {
+            const float held = static_cast<const float*>(chunk.getData())[i];
+            const float port = ParameterText::toPort(i, saved[(size_t)i]);
+            if (GetParam() == Format::lv2)
+                EXPECT_NEAR(ParameterText::toPort(i, held), port, 1e-5f * std::max(1.0f, std::abs(port)))
+                    << "seed " << seed << ": the plug-in holds parameter " << i;
+            else
+                EXPECT_NEAR(held, saved[(size_t)i], 1e-6f) << "seed " << seed << ": the plug-in holds parameter " << i;
+        }
     }
 }

@@ -5,7 +5,7 @@
 # library as presets; and sord_validate and lv2_validate find no error at all in its Turtle.
 # usage: check-lv2-metadata.sh BUNDLE URI
 set -euo pipefail
-bundle=$1
+bundle=$(cd "$1" && pwd)
 uri=$2
 schemas=/usr/lib/lv2
 export LV2_PATH="$(dirname "$bundle"):$schemas"
