@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Loads the LV2 bundle in Ardour, headless (ardour7-lua, "None (Dummy)" audio backend), and checks
-# that Ardour's own controls for Orvelund's parameters show the plug-in's values: the Turtle
-# defaults once the new instance has processed a few cycles, and the values set through Ardour
-# after the session is saved, closed and opened again. JUCE publishes the parameters as LV2 patch
-# properties, not control ports, so the host learns their values only from the patch:Set messages
-# the plug-in sends; Ardour's controls for them are its "property controls".
+# that Ardour's own controls for Orvelund's control ports show the plug-in's values: the published
+# defaults once the new instance has run; the values Ardour itself sets; a factory preset loaded
+# through Ardour's preset menu (its values reach Ardour's controls and the plug-in's state); and all
+# of it again after the session is saved, closed and opened again.
 #
 # usage: check-ardour-lv2.sh [LV2_BUNDLE]     (default: the Release build's bundle)
 # Prints one PASS or FAIL line with the values read; exits 0 on pass, 1 on fail, 77 when Ardour's
@@ -15,8 +14,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bundle=${1:-$root/build/plugin/Orvelund_artefacts/Release/LV2/Orvelund.lv2}
 uri=https://mossbrink.example/plugins/orvelund
-# What Ardour sets before saving the session; each differs from its parameter's default.
-new_values="Main_20Volume=0.25 Chorus=0.6 ADSR_20Release=0.45 Delay_20Mix=0.15"
+# What Ardour sets before loading the preset (port index=value, in the ports' units), and the
+# preset it loads then.
+new_values="0=25 23=60 8=1.5 28=15"
+preset="LEADS: Glass Lead"
 run_seconds=120
 retries=3
 
@@ -24,7 +25,7 @@ if ! command -v ardour7-lua >/dev/null; then
     echo "SKIP: ardour7-lua is not installed (Debian package ardour)"
     exit 77
 fi
-if [ ! -f "$bundle/dsp.ttl" ] || [ ! -f "$bundle/manifest.ttl" ]; then
+if [ ! -f "$bundle/dsp.ttl" ] || [ ! -f "$bundle/presets.ttl" ]; then
     echo "FAIL: no LV2 bundle at $bundle"
     exit 1
 fi
@@ -35,46 +36,34 @@ trap 'rm -rf "$work"' EXIT
 # LV2_PATH shows Ardour only this plug-in.
 mkdir "$work/lv2"
 cp -R "$bundle" "$work/lv2/Orvelund.lv2"
-export LV2_PATH=$work/lv2
+export LV2_PATH=$work/lv2:/usr/lib/lv2
 # Ardour keeps recent sessions and plug-in metadata in the user's folders: give it throw-away ones.
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-
-# Each parameter's default and label, as published: "Main_20Volume 0.7 Volume".
-awk '/^plug:/ { name = substr($1, 6); parameter = 0; label = "" }
-     name != "" && /a lv2:Parameter/ { parameter = 1 }
-     parameter && $1 == "rdfs:label" { label = $0; sub(/^[^"]*"/, "", label); sub(/".*$/, "", label) }
-     parameter && $1 == "lv2:default" { print name, $2, label; name = ""; parameter = 0 }' \
-    "$work/lv2/Orvelund.lv2/dsp.ttl" >"$work/defaults"
-if [ "$(wc -l <"$work/defaults")" -eq 0 ]; then
-    echo "FAIL: no parameter defaults in $bundle/dsp.ttl"
-    exit 1
-fi
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data HOME=$work/home
+mkdir -p "$HOME"
 
 cat >"$work/check.lua" <<'LUA'
--- arg: phase ("create" or "reopen"), session folder, plug-in URI, values to set ("name=value ...").
-local phase, folder, uri = arg[1], arg[2], arg[3]
+-- arg: phase ("create" or "reopen"), session folder, plug-in URI, values to set ("index=value ..."),
+-- the preset's label.
+local phase, folder, uri, preset = arg[1], arg[2], arg[3], arg[5]
 local newValues = {}
-for name, value in (arg[4] or ""):gmatch("([%w_]+)=([-%d.]+)") do newValues[name] = tonumber(value) end
-local prefix = "property-" .. uri .. ":"
+for index, value in (arg[4] or ""):gmatch("(%d+)=([-%d.]+)") do newValues[tonumber(index)] = tonumber(value) end
 
-local function propertyControls(insert)
+-- Ardour's controls for the plug-in's control ports, by port index.
+local function portControls(insert)
     local automatable = insert:to_automatable()
     local controls = {}
     for parameter in automatable:all_automatable_params():iter() do
-        local control = automatable:automation_control(parameter, false)
-        if control and not control:isnil() and control:name():sub(1, #prefix) == prefix then
-            controls[control:name():sub(#prefix + 1)] = control
+        if parameter:type() == ARDOUR.AutomationType.PluginAutomation then
+            local control = automatable:automation_control(parameter, false)
+            if control and not control:isnil() then controls[parameter:id()] = control end
         end
     end
     return controls
 end
 
 local function report(stage, controls)
-    local names = {}
-    for name in pairs(controls) do names[#names + 1] = name end
-    table.sort(names)
-    for _, name in ipairs(names) do
-        print(string.format("VALUE %s %s %.6g", stage, name, controls[name]:get_value()))
+    for index, control in pairs(controls) do
+        print(string.format("VALUE %s %d %.7g", stage, index, control:get_value()))
     end
 end
 
@@ -105,24 +94,28 @@ local function create()
                            ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2),
                            false, info, nil, nil, 1, "Orvelund",
                            ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
-    local controls = propertyControls(instrument())
+    local insert = instrument()
+    local controls = portControls(insert)
     if not runCycles() then return end
     report("loaded", controls)
-    for name, value in pairs(newValues) do
-        assert(controls[name], "no property control for " .. name)
-        controls[name]:set_value(value, PBD.GroupControlDisposition.NoGroup)
+    for index, value in pairs(newValues) do
+        assert(controls[index], "no control for port " .. index)
+        controls[index]:set_value(value, PBD.GroupControlDisposition.NoGroup)
     end
     if not runCycles() then return end
-    -- What Ardour itself set reads back, or the reading above proves nothing.
-    local set = {}
-    for name in pairs(newValues) do set[name] = controls[name] end
-    report("set", set)
+    report("set", controls)
+    local plugin = insert:plugin(0)
+    local record = plugin:preset_by_label(preset)
+    assert(record and record.valid, "Ardour lists no preset " .. preset)
+    assert(plugin:load_preset(record), "Ardour could not load the preset " .. preset)
+    if not runCycles() then return end
+    report("preset", controls)
     Session:save_state("", false, false, false, false, false)
 end
 
 local function reopen()
     assert(load_session(folder, "check"), "could not open the saved session")
-    local controls = propertyControls(instrument())
+    local controls = portControls(instrument())
     if not runCycles() then return end
     report("reopened", controls)
 end
@@ -142,7 +135,7 @@ run_phase() {
         output=$work/$phase.$attempt.log
         status=0
         (cd "$work" && timeout -k 10 "$run_seconds" \
-            ardour7-lua check.lua "$phase" "$work/session" "$uri" "$new_values") >"$output" 2>&1 ||
+            ardour7-lua check.lua "$phase" "$work/session" "$uri" "$new_values" "$preset") >"$output" 2>&1 ||
             status=$?
         if grep -q '^ERROR ' "$output"; then
             failure="Ardour ($phase): $(grep '^ERROR ' "$output" | head -1 | cut -c7-)"
@@ -169,41 +162,59 @@ if ! run_phase create || ! run_phase reopen; then
     exit 1
 fi
 
-# Compares what Ardour showed with the published defaults and the values Ardour set, and prints the
-# verdict with the values read for those parameters and two others.
+# What the bundle publishes: each port's default, and the preset's values.
+sordi "$work/lv2/Orvelund.lv2/dsp.ttl" >"$work/dsp.nt"
+sordi "$work/lv2/Orvelund.lv2/presets.ttl" >"$work/presets.nt"
 version=$(ardour7-lua -V 2>/dev/null | head -1 | awk '{ print $NF }')
-awk -v version="Ardour ${version:-7}" -v newValues="$new_values" '
-    BEGIN {
-        n = split(newValues, pairs, " ")
-        for (i = 1; i <= n; i++) { split(pairs[i], pair, "="); newValue[pair[1]] = pair[2] }
-        shownNames = "Main_20Volume Chorus ADSR_20Release Delay_20Mix Highcut_20Freq Mod_20Freq_20Mult"
-    }
-    function near(a, b) { return a - b < 1e-4 && b - a < 1e-4 }
-    function label(name) { return name in title ? title[name] : name }
-    function stageSummary(stage,    i, names, text) {
-        split(shownNames, names, " ")
-        for (i = 1; i <= 6; i++)
-            text = text sprintf(" %s=%s", label(names[i]), (stage SUBSEP names[i]) in got ? got[stage, names[i]] : "none")
-        return sprintf("%d of %d right,%s", count - wrong[stage], count, text)
-    }
-    FILENAME == ARGV[1] { want[$1] = $2; title[$1] = $3; for (i = 4; i <= NF; i++) title[$1] = title[$1] " " $i; count++; next }
-    $1 == "VALUE" { got[$2, $3] = $4 }
-    END {
-        for (name in newValue)
-            if (!(("set" SUBSEP name) in got) || !near(got["set", name], newValue[name])) {
-                printf "FAIL: %s does not read back the value it set itself for %s\n", version, label(name)
-                exit 1
-            }
-        for (name in want) {
-            if (!(("loaded" SUBSEP name) in got) || !near(got["loaded", name], want[name]))
-                wrong["loaded"]++
-            expect = name in newValue ? newValue[name] : want[name]
-            if (!(("reopened" SUBSEP name) in got) || !near(got["reopened", name], expect))
-                wrong["reopened"]++
-        }
-        verdict = wrong["loaded"] + wrong["reopened"] == 0 ? "PASS" : "FAIL"
-        for (i = 1; i <= n; i++) { split(pairs[i], pair, "="); set = set sprintf(" %s=%s", label(pair[1]), pair[2]) }
-        printf "%s: %s, Orvelund parameters after loading: %s; after reopening: %s (Ardour set%s before saving)\n",
-               verdict, version, stageSummary("loaded"), stageSummary("reopened"), set
-        exit verdict == "PASS" ? 0 : 1
-    }' "$work/defaults" "$work/values"
+/usr/bin/python3 - "$work" "$new_values" "$preset" "Ardour ${version:-7}" <<'PYTHON'
+import collections, re, sys
+work, new_values, preset, version = sys.argv[1:]
+def triples(path):
+    pattern = re.compile(r'^(\S+) (\S+) (.+) \.$')
+    for line in open(path, encoding='utf-8'):
+        m = pattern.match(line.strip())
+        if m:
+            yield m.groups()
+def literal(term):
+    return term.split('"')[1] if term.startswith('"') else term
+lv2 = 'http://lv2plug.in/ns/lv2core#'
+nodes = collections.defaultdict(dict)
+for s, p, o in triples(f'{work}/dsp.nt'):
+    nodes[s][p] = o
+defaults, symbols = {}, {}
+for node in nodes.values():
+    if f'<{lv2}index>' in node and f'<{lv2}default>' in node:
+        index = int(literal(node[f'<{lv2}index>']))
+        defaults[index] = float(literal(node[f'<{lv2}default>']))
+        symbols[literal(node[f'<{lv2}symbol>'])] = index
+graph = collections.defaultdict(lambda: collections.defaultdict(list))
+for s, p, o in triples(f'{work}/presets.nt'):
+    graph[s][p].append(o)
+label = '<http://www.w3.org/2000/01/rdf-schema#label>'
+chosen = next(s for s, props in graph.items() if any(literal(o) == preset for o in props.get(label, [])))
+preset_values = {}
+for port in graph[chosen][f'<{lv2}port>']:
+    symbol = literal(graph[port][f'<{lv2}symbol>'][0])
+    preset_values[symbols[symbol]] = float(literal(graph[port]['<http://lv2plug.in/ns/ext/presets#value>'][0]))
+got = collections.defaultdict(dict)
+for line in open(f'{work}/values'):
+    _, stage, index, value = line.split()
+    got[stage][int(index)] = float(value)
+set_values = {int(k): float(v) for k, v in (pair.split('=') for pair in new_values.split())}
+def near(a, b):
+    return abs(a - b) <= 1e-4 * max(1.0, abs(b))
+def wrong(stage, expected):
+    return [i for i, want in expected.items() if i not in got[stage] or not near(got[stage][i], want)]
+problems = []
+for stage, expected in (('loaded', defaults), ('set', {**defaults, **set_values}), ('preset', preset_values),
+                        ('reopened', preset_values)):
+    missing = wrong(stage, expected)
+    if missing:
+        problems.append(f'{stage}: ports ' + ', '.join(f'{i} read {got[stage].get(i, "none")} not {expected[i]}' for i in missing[:6]))
+shown = ' '.join(f'{i}={got["reopened"].get(i, "none")}' for i in (0, 8, 21, 23, 24, 28))
+if problems:
+    print(f'FAIL: {version}, Orvelund\'s controls: ' + '; '.join(problems))
+    sys.exit(1)
+print(f'PASS: {version} shows all {len(defaults)} control ports at their defaults after loading, the values it '
+      f'set, the values of the preset "{preset}" after loading it and after reopening the session ({shown})')
+PYTHON

@@ -26,6 +26,8 @@ packages=(
     # the window tests: an X server of their own with a window manager, window captures and
     # pixel checks, the LV2 UI in jalv with a JACK server on its dummy backend
     xvfb openbox x11-apps x11-utils xdotool imagemagick python3 jalv jackd2
+    # Ardour's headless session tool, for the LV2's controls as a DAW shows them
+    ardour
 )
 
 # The build fetches the skin's fonts with npm. Machines that already have node and npm (from
