@@ -110,7 +110,8 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     ratioButtons.setVertical(true);
     ratioButtons.setParameterIndex(modFreqMult);
     ratioButtons.setDelegate(this);
-    ratioButtons.setMappingMode(MBRadioButtons::truncatedSteps);
+    // The modulator picks its ratio from five equal shares of the range: show the one it plays.
+    ratioButtons.setMappingMode(MBRadioButtons::truncatedShares);
     for (const char* name : {"05", "1", "2", "3", "4"})
         WidgetSetUp::addValueImageButton(ratioButtons, assets, name);
     ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, LabelStyle::above));

@@ -62,6 +62,11 @@ HostRule ruleOf(int index)
 // one; the last ratio repeats the one before it at the parameter's very top.
 constexpr std::array<float, 6> ratios{0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 4.0f};
 constexpr std::array<const char*, 6> noteValues{"1/2", "1/4.", "1/4", "1/8.", "1/8", "1/16"};
+// The same as a host's list of choices names them. Hosts that sort and match names numerically take
+// a name that goes on after another one's last number ("1/4.", "1/4 dotted") for that one, and
+// list only one of the two (Ardour does).
+constexpr std::array<const char*, 6> noteValueChoices{"1/2",        "dotted 1/4", "1/4",
+                                                      "dotted 1/8", "1/8",        "1/16"};
 constexpr float sqrtSix = 2.4494898f;
 
 // A number followed by a unit, as typed: "250 ms", "-3.5e2", "1.2s". Nothing unless the whole
@@ -178,7 +183,7 @@ std::optional<float> noteValueFromText(const juce::String& text)
 {
     const auto word = text.removeCharacters(" ").toLowerCase();
     for (size_t i = 0; i < noteValues.size(); ++i)
-        if (word == noteValues[i])
+        if (word == noteValues[i] || word == juce::String(noteValueChoices[i]).removeCharacters(" "))
             return (float)i / 5.0f;
     return std::nullopt;
 }
@@ -407,7 +412,7 @@ Port portOf(int index)
         port.maximum = 5.0f;
         port.enumeration = true;
         for (int i = 0; i < 6; ++i)
-            port.scalePoints.emplace_back((float)i, noteValues[(size_t)i]);
+            port.scalePoints.emplace_back((float)i, noteValueChoices[(size_t)i]);
         break;
     case PortKind::tempo:
         port.minimum = row.min;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Loads the LV2 bundle in Ardour, headless (ardour7-lua, "None (Dummy)" audio backend), and checks
 # that Ardour's own controls for Orvelund's control ports show the plug-in's values: the published
-# defaults once the new instance has run; the values Ardour itself sets; a factory preset loaded
-# through Ardour's preset menu (its values reach Ardour's controls and the plug-in's state); and all
-# of it again after the session is saved, closed and opened again.
+# defaults once the new instance has run; every named choice of the stepped ones; the values Ardour
+# itself sets; a factory preset loaded through Ardour's preset menu (its values reach Ardour's
+# controls and the plug-in's state); and all of it again after the session is saved, closed and
+# opened again.
 #
 # usage: check-ardour-lv2.sh [LV2_BUNDLE]     (default: the Release build's bundle)
 # Prints one PASS or FAIL line with the values read; exits 0 on pass, 1 on fail, 77 when Ardour's
@@ -67,6 +68,16 @@ local function report(stage, controls)
     end
 end
 
+-- How many named choices Ardour offers for each port (Ardour merges names it reads as equal).
+local function reportChoices(plugin, controls)
+    for index in pairs(controls) do
+        local _, described = plugin:get_parameter_descriptor(index, ARDOUR.ParameterDescriptor())
+        local count = 0
+        for _ in pairs(ARDOUR.LuaAPI.desc_scale_points(described[2])) do count = count + 1 end
+        print(string.format("VALUE choices %d %d", index, count))
+    end
+end
+
 -- A few real process cycles; an engine that stops calling back is a hung run.
 local function runCycles()
     for _ = 1, 8 do
@@ -98,6 +109,7 @@ local function create()
     local controls = portControls(insert)
     if not runCycles() then return end
     report("loaded", controls)
+    reportChoices(insert:plugin(0), controls)
     for index, value in pairs(newValues) do
         assert(controls[index], "no control for port " .. index)
         controls[index]:set_value(value, PBD.GroupControlDisposition.NoGroup)
@@ -181,12 +193,17 @@ lv2 = 'http://lv2plug.in/ns/lv2core#'
 nodes = collections.defaultdict(dict)
 for s, p, o in triples(f'{work}/dsp.nt'):
     nodes[s][p] = o
-defaults, symbols = {}, {}
-for node in nodes.values():
+choices = collections.Counter()
+for s, p, o in triples(f'{work}/dsp.nt'):
+    if p == f'<{lv2}scalePoint>':
+        choices[s] += 1
+defaults, symbols, port_choices = {}, {}, {}
+for subject, node in nodes.items():
     if f'<{lv2}index>' in node and f'<{lv2}default>' in node:
         index = int(literal(node[f'<{lv2}index>']))
         defaults[index] = float(literal(node[f'<{lv2}default>']))
         symbols[literal(node[f'<{lv2}symbol>'])] = index
+        port_choices[index] = float(choices[subject])
 graph = collections.defaultdict(lambda: collections.defaultdict(list))
 for s, p, o in triples(f'{work}/presets.nt'):
     graph[s][p].append(o)
@@ -206,8 +223,8 @@ def near(a, b):
 def wrong(stage, expected):
     return [i for i, want in expected.items() if i not in got[stage] or not near(got[stage][i], want)]
 problems = []
-for stage, expected in (('loaded', defaults), ('set', {**defaults, **set_values}), ('preset', preset_values),
-                        ('reopened', preset_values)):
+for stage, expected in (('loaded', defaults), ('choices', port_choices), ('set', {**defaults, **set_values}),
+                        ('preset', preset_values), ('reopened', preset_values)):
     missing = wrong(stage, expected)
     if missing:
         problems.append(f'{stage}: ports ' + ', '.join(f'{i} read {got[stage].get(i, "none")} not {expected[i]}' for i in missing[:6]))
@@ -215,6 +232,6 @@ shown = ' '.join(f'{i}={got["reopened"].get(i, "none")}' for i in (0, 8, 21, 23,
 if problems:
     print(f'FAIL: {version}, Orvelund\'s controls: ' + '; '.join(problems))
     sys.exit(1)
-print(f'PASS: {version} shows all {len(defaults)} control ports at their defaults after loading, the values it '
-      f'set, the values of the preset "{preset}" after loading it and after reopening the session ({shown})')
+print(f'PASS: {version} shows all {len(defaults)} control ports at their defaults after loading, every named '
+      f'choice, the values it set, the values of the preset "{preset}" after loading it and after reopening the session ({shown})')
 PYTHON

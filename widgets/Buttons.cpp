@@ -205,9 +205,10 @@ ParameterButton::ParameterButton()
     addAndMakeVisible(valueButton);
 }
 
+// The step the delay plays: the nearest of the six, halves upwards.
 int ParameterButton::stepForValue(float v)
 {
-    return juce::jlimit(0, stepCount - 1, (int)(stepCount * sanitisedValue(v)));
+    return juce::jlimit(0, stepCount - 1, (int)std::round((stepCount - 1) * sanitisedValue(v)));
 }
 
 void ParameterButton::setValue(float newValue)

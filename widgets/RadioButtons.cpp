@@ -130,6 +130,8 @@ int MBRadioButtons::indexForValue(float v) const
         return juce::jmin((int)std::round(v * n), count - 1);
     case truncatedSteps:
         return (int)((n - 1) * v);
+    case truncatedShares:
+        return juce::jmin((int)(n * v), count - 1);
     default:
         return (int)std::round((n - 1) * v);
     }

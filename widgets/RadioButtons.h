@@ -29,7 +29,10 @@ public:
         // i = round(n v) (at most n - 1), v = i / n
         equalShares = 1,
         // i = trunc((n - 1) v), v = i / (n - 1): the last button only at the very top
-        truncatedSteps = 2
+        truncatedSteps = 2,
+        // i = trunc(n v) (at most n - 1), v = i / (n - 1): each button shows an equal share of the
+        // range, as a selector that truncates n v picks it; clicks send what truncatedSteps sends
+        truncatedShares = 3
     };
 
     class RadioButton : public juce::Component, public MBBackgroundElement

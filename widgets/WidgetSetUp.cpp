@@ -219,7 +219,8 @@ void notePopupSetUp(ParvelPopupList& list, AssetArchive& archive, juce::Componen
     auto& group = list.getContent();
     group.setParameterIndex(parameterIndex);
     group.setDelegate(delegate);
-    group.setMappingMode(MBRadioButtons::truncatedSteps);
+    // The delay rounds its note value's step: show the one it plays.
+    group.setMappingMode(MBRadioButtons::roundedSteps);
     group.setVertical(true);
     group.setGridGroups(noteGridGroups);
     group.setColumnGap(noteColumnGap);

@@ -9,8 +9,10 @@
 #include "ParameterText.h"
 #include "PresetStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
 namespace
 {
@@ -58,7 +60,8 @@ juce::String slug(const juce::String& text)
 {
     juce::String result;
     for (auto c : text.toLowerCase())
-        result << (juce::CharacterFunctions::isLetterOrDigit(c) && c < 128 ? juce::String::charToString(c) : "-");
+        result << (juce::CharacterFunctions::isLetterOrDigit(c) && c < 128 ? juce::String::charToString(c)
+                                                                           : "-");
     while (result.contains("--"))
         result = result.replace("--", "-");
     return result.trimCharactersAtStart("-").trimCharactersAtEnd("-");
@@ -89,6 +92,39 @@ juce::String controlPort(int index)
     return ttl << "\n";
 }
 
+// How the units the ports use are printed, as LV2's unit vocabulary says. The bundle states it too:
+// hosts read it only where that vocabulary is installed (Debian ships it with the LV2 headers, not
+// with the hosts), and without it they print bare numbers.
+struct UnitText
+{
+    const char* unit;
+    const char* render;
+    const char* symbol;
+};
+constexpr UnitText unitTexts[] = {
+    {"pc", "%f%%", "%"},   {"s", "%f s", "s"},       {"ms", "%f ms", "ms"},
+    {"hz", "%f Hz", "Hz"}, {"bpm", "%f BPM", "BPM"},
+};
+
+juce::String unitsTurtle()
+{
+    juce::StringArray used;
+    for (int i = 0; i < instrumentParameterCount; ++i)
+        if (juce::String(ParameterText::portOf(i).unit).isNotEmpty())
+            used.addIfNotAlreadyThere(ParameterText::portOf(i).unit);
+    juce::String ttl;
+    for (const auto& unit : used)
+    {
+        const auto text = std::find_if(std::begin(unitTexts), std::end(unitTexts),
+                                       [&](const UnitText& t) { return unit == t.unit; });
+        if (text == std::end(unitTexts))
+            throw std::runtime_error(("no printed form for the unit " + unit).toStdString());
+        ttl << "units:" << unit << " units:render " << quoted(text->render) << " ;\n"
+            << "\tunits:symbol " << quoted(text->symbol) << " .\n\n";
+    }
+    return ttl;
+}
+
 juce::String dspTurtle(const juce::String& version)
 {
     const auto parts = juce::StringArray::fromTokens(version, ".", "");
@@ -101,8 +137,9 @@ juce::String dspTurtle(const juce::String& version)
         << uri(Lv2Identity::stateKey) << "\n"
         << "\ta rdf:Property ;\n"
         << "\trdfs:label \"Orvelund state\" ;\n"
-        << "\trdfs:comment \"The instrument's state: its 31 parameter values and the preset they came from.\" .\n\n"
-        << uri(Lv2Identity::pluginUri) << "\n"
+        << "\trdfs:comment \"The instrument's state: its 31 parameter values and the preset they came "
+           "from.\" .\n\n"
+        << unitsTurtle() << uri(Lv2Identity::pluginUri) << "\n"
         << "\ta lv2:Plugin , lv2:InstrumentPlugin , doap:Project ;\n"
         << "\tdoap:name \"Orvelund\" ;\n"
         << "\tdoap:maintainer [\n"
@@ -152,7 +189,8 @@ juce::String uiTurtle(const juce::String& binary)
     ttl << uri(Lv2Identity::uiUri) << "\n"
         << "\ta ui:X11UI ;\n"
         << "\tui:binary <" << binary << "> ;\n"
-        << "\tlv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
+        << "\tlv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> "
+           ";\n"
         << "\tlv2:optionalFeature ui:resize , ui:touch ;\n"
         << "\tlv2:extensionData ui:idleInterface , ui:resize .\n";
     return ttl;
@@ -162,6 +200,7 @@ struct Preset
 {
     juce::String uri;
     juce::String label;
+    juce::String category;
     juce::MemoryBlock chunk; // the values and the preset's identity, as a host state holds them
 };
 
@@ -184,8 +223,10 @@ std::vector<Preset> factoryPresets(const juce::File& library)
             if (!payload || payload->getSize() != (size_t)instrumentParameterCount * 4)
                 continue;
             Preset preset;
-            preset.uri = Lv2Identity::pluginUri + "/presets/" + slug(category.displayName) + "/" + slug(entry.name);
+            preset.uri =
+                Lv2Identity::pluginUri + "/presets/" + slug(category.displayName) + "/" + slug(entry.name);
             preset.label = category.displayName + ": " + entry.name;
+            preset.category = category.displayName;
             preset.chunk = *payload;
             juce::MemoryOutputStream trailer(preset.chunk, true);
             trailer.writeInt(category.displayName.hashCode());
@@ -197,14 +238,29 @@ std::vector<Preset> factoryPresets(const juce::File& library)
     return presets;
 }
 
+juce::String bankUri(const juce::String& category)
+{
+    return uri(Lv2Identity::pluginUri + "/banks/" + slug(category));
+}
+
+// Each category is a bank as well: hosts that know banks (jalv) list the presets under their
+// categories; the others show the category in the preset's name.
 juce::String presetsTurtle(const std::vector<Preset>& presets)
 {
     juce::String ttl = prefixes;
+    juce::StringArray categories;
+    for (const auto& preset : presets)
+        categories.addIfNotAlreadyThere(preset.category);
+    for (const auto& category : categories)
+        ttl << bankUri(category) << "\n"
+            << "\ta pset:Bank ;\n"
+            << "\trdfs:label " << quoted(category) << " .\n\n";
     for (const auto& preset : presets)
     {
         ttl << uri(preset.uri) << "\n"
             << "\ta pset:Preset ;\n"
             << "\tlv2:appliesTo " << uri(Lv2Identity::pluginUri) << " ;\n"
+            << "\tpset:bank " << bankUri(preset.category) << " ;\n"
             << "\trdfs:label " << quoted(preset.label) << " ;\n"
             << "\tlv2:port [\n";
         const auto* values = static_cast<const float*>(preset.chunk.getData());
@@ -266,7 +322,8 @@ int main(int argc, char** argv)
     const juce::String version(argv[4]);
     if (!library.isDirectory())
     {
-        std::fprintf(stderr, "orvelund-lv2-turtle: no factory library at %s\n", library.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "orvelund-lv2-turtle: no factory library at %s\n",
+                     library.getFullPathName().toRawUTF8());
         return 1;
     }
     if (juce::StringArray::fromTokens(version, ".", "").size() != 3)
@@ -277,14 +334,23 @@ int main(int argc, char** argv)
     const auto presets = factoryPresets(library);
     if (presets.empty())
     {
-        std::fprintf(stderr, "orvelund-lv2-turtle: no presets in %s\n", library.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "orvelund-lv2-turtle: no presets in %s\n",
+                     library.getFullPathName().toRawUTF8());
         return 1;
     }
     if (!bundle.createDirectory())
         return 1;
-    const bool ok = writeFile(bundle.getChildFile("manifest.ttl"), manifestTurtle(binary, presets)) &&
-                    writeFile(bundle.getChildFile("dsp.ttl"), dspTurtle(version)) &&
-                    writeFile(bundle.getChildFile("ui.ttl"), uiTurtle(binary)) &&
-                    writeFile(bundle.getChildFile("presets.ttl"), presetsTurtle(presets));
-    return ok ? 0 : 1;
+    try
+    {
+        const bool ok = writeFile(bundle.getChildFile("manifest.ttl"), manifestTurtle(binary, presets)) &&
+                        writeFile(bundle.getChildFile("dsp.ttl"), dspTurtle(version)) &&
+                        writeFile(bundle.getChildFile("ui.ttl"), uiTurtle(binary)) &&
+                        writeFile(bundle.getChildFile("presets.ttl"), presetsTurtle(presets));
+        return ok ? 0 : 1;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "orvelund-lv2-turtle: %s\n", error.what());
+        return 1;
+    }
 }

@@ -295,7 +295,7 @@ TEST_F(EditorTest, AStateRestoreRefreshesEveryControlAndThePresetNameBeforeTheNe
     EXPECT_EQ(editor->feedbackFader.getValue(), 0.25f);
     EXPECT_EQ(editor->carrierPad.getXValue(), 0.25f);
     EXPECT_FALSE(editor->attackVelocity.getSwitch().getState());
-    EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), 1); // trunc(4 · 0.25)
+    EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), 1); // trunc(5 · 0.25)
     auto& view = editor->getPresetManager()->getView();
     EXPECT_EQ(view.getPresetBar().getDisplayedPreset().name, "Warm Pad");
 }
@@ -337,6 +337,29 @@ TEST_F(EditorTest, MetersRiseAtOnceAndFallOneDecibelPerTick)
         editor->timerCallback();
         EXPECT_EQ(editor->getMeters().getLeft().getLevel(), std::max(-100.0f, -(float)tick))
             << "tick " << tick;
+    }
+}
+
+TEST_F(EditorTest, TheRatioAndNoteButtonsShowWhatTheEnginePlays)
+{
+    open();
+    struct Case
+    {
+        float ratioValue;
+        int ratioButton; // 0.5, 1, 2, 3, 4: the engine truncates 5 v
+        float lengthValue;
+        int noteButton; // 1/2 ... 1/16: the engine rounds 5 v
+    };
+    for (const auto& c : {Case{0.45f, 2, 0.3f, 2}, Case{0.85f, 4, 0.29f, 1}, Case{0.19f, 0, 1.0f, 5}})
+    {
+        setParameter(modFreqMult, c.ratioValue);
+        setParameter(delayLength, c.lengthValue);
+        editor->timerCallback();
+        EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), c.ratioButton) << c.ratioValue;
+        auto& notes = editor->delayLength;
+        EXPECT_TRUE(notes.getParameterButton().getValueButton().getDefaultImage() ==
+                    notes.getStepOffImage(c.noteButton))
+            << c.lengthValue;
     }
 }
 

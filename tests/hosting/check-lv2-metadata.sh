@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the built LV2 bundle with the Debian LV2 tools: lilv finds the plug-in, an instrument
 # with one control input per parameter (each with its range and default), one event input that
-# takes MIDI and the host's time position, two audio outputs, its X11 window and the factory
-# library as presets; and sord_validate and lv2_validate find no error at all in its Turtle.
+# takes MIDI and the host's time position, two audio outputs, its X11 window, each unit's printed
+# form and the factory library as presets, in a bank for each category; and sord_validate and lv2_validate find no error at all in its Turtle.
 # usage: check-lv2-metadata.sh BUNDLE URI
 set -euo pipefail
 bundle=$(cd "$1" && pwd)
@@ -39,11 +39,25 @@ done <<<"$ports"
 supported=$(sordi "$bundle/dsp.ttl" | grep -F '<http://lv2plug.in/ns/ext/atom#supports>' | cut -d' ' -f3)
 grep -qF '<http://lv2plug.in/ns/ext/midi#MidiEvent>' <<<"$supported" || fail "the event input takes no MIDI"
 grep -qF '<http://lv2plug.in/ns/ext/time#Position>' <<<"$supported" || fail "the event input takes no time position"
+# Every unit a port uses says how a value is printed in it, in the bundle itself: hosts without
+# LV2's unit vocabulary installed would print bare numbers.
+triples=$(sordi "$bundle/dsp.ttl")
+units=$(grep -F '<http://lv2plug.in/ns/extensions/units#unit>' <<<"$triples" | cut -d' ' -f3 | sort -u)
+for unit in $units; do
+    grep -qF "$unit <http://lv2plug.in/ns/extensions/units#render>" <<<"$triples" ||
+        fail "the bundle does not say how $unit is printed"
+done
 
 presets=$(awk '/^\tPresets:/ { listing = 1; sub(/^\tPresets: */, ""); if ($0 != "") print; next }
                listing && /^\t +[^ ]/ { sub(/^\t +/, ""); print; next } listing { exit }' <<<"$info")
 [ "$(wc -l <<<"$presets")" -eq 48 ] || fail "$(wc -l <<<"$presets") presets instead of 48"
 grep -qxF 'LEADS: INIT' <<<"$presets" || fail "no preset LEADS: INIT"
+# Each preset in the bank of its category, the bank named as the category ("LEADS: INIT" in "LEADS").
+banked=$(sordi "$bundle/presets.ttl" | awk '
+    $2 == "<http://www.w3.org/2000/01/rdf-schema#label>" { key = $1; sub(/^[^"]*"/, ""); sub(/"[^"]*$/, ""); label[key] = $0 }
+    $2 == "<http://lv2plug.in/ns/ext/presets#bank>" { bank[$1] = $3 }
+    END { for (p in bank) if (index(label[p], label[bank[p]] ": ") == 1) n++; print n + 0 }')
+[ "$banked" -eq 48 ] || fail "$banked presets instead of 48 in the bank of their category"
 
 # Both validators, over the LV2 specifications' own schemas; any error fails.
 if ! report=$(sord_validate "$schemas"/*/*.ttl "$bundle"/*.ttl 2>&1) || grep -q '^error' <<<"$report"; then
@@ -61,4 +75,4 @@ if [ "$failures" -gt 0 ]; then
     exit 1
 fi
 echo "LV2 metadata: $uri found, instrument, 31 control inputs with their ranges, MIDI and time in," \
-    "2 audio out, an X11 window, 48 presets; no schema errors"
+    "2 audio out, an X11 window, units printed, 48 presets; no schema errors"

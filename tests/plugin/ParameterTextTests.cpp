@@ -87,6 +87,7 @@ TEST(ParameterText, ReadsTypedValuesWithOrWithoutTheUnitAndClampsThem)
                           Case{modFreqMult, "3", 0.7f},
                           Case{delayLength, "1/8.", 0.6f},
                           Case{delayLength, "1/ 4", 0.4f},
+                          Case{delayLength, "Dotted 1/4", 0.2f},
                           Case{delayTempo, "90 BPM", 1.0f / 6.0f},
                           Case{delayTempo, "300", 1.0f},
                           Case{wobbleSpeed, "1 Hz", 0.2f},

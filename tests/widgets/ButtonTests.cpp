@@ -213,10 +213,10 @@ TEST(WidgetRadioGroup, ValuesSelectButtonsByMappingMode)
         int selected;
     };
     const Case cases[] = {
-        {2, 5, 1.0f, 4},   {2, 5, 0.99f, 3}, {2, 5, 0.0f, 0},   {2, 6, 0.5f, 2},
-        {0, 5, 0.875f, 4}, {0, 5, 0.87f, 3}, {0, 5, 0.125f, 1}, {0, 5, 0.1f, 0},
-        {1, 5, 0.5f, 3},   {1, 5, 1.0f, 4},  {1, 5, 0.0f, 0},   {1, 5, 0.09f, 0},
-        {0, 1, 0.7f, 0},   {2, 1, 1.0f, 0},  {5, 5, 0.875f, 4}, {2, 5, std::nanf(""), 0},
+        {2, 5, 1.0f, 4},          {2, 5, 0.99f, 3},  {2, 5, 0.0f, 0},  {2, 6, 0.5f, 2}, {0, 5, 0.875f, 4},
+        {0, 5, 0.87f, 3},         {0, 5, 0.125f, 1}, {0, 5, 0.1f, 0},  {1, 5, 0.5f, 3}, {1, 5, 1.0f, 4},
+        {1, 5, 0.0f, 0},          {1, 5, 0.09f, 0},  {0, 1, 0.7f, 0},  {2, 1, 1.0f, 0}, {5, 5, 0.875f, 4},
+        {2, 5, std::nanf(""), 0}, {3, 5, 0.45f, 2},  {3, 5, 0.85f, 4}, {3, 5, 1.0f, 4}, {3, 5, 0.19f, 0},
     };
     for (const auto& c : cases)
     {
@@ -237,8 +237,8 @@ TEST(WidgetRadioGroup, ClicksSendTheButtonsValueInOneGesture)
         int mode, buttons, clicked;
         float sent;
     };
-    const Case cases[] = {{2, 5, 2, 0.5f}, {1, 5, 2, 0.4f}, {0, 5, 4, 1.0f},
-                          {2, 6, 5, 1.0f}, {1, 5, 0, 0.0f}, {2, 6, 2, 0.4f}};
+    const Case cases[] = {{2, 5, 2, 0.5f}, {1, 5, 2, 0.4f}, {0, 5, 4, 1.0f}, {2, 6, 5, 1.0f},
+                          {1, 5, 0, 0.0f}, {2, 6, 2, 0.4f}, {3, 5, 2, 0.5f}, {3, 5, 4, 1.0f}};
     for (const auto& c : cases)
     {
         // Start on another button, so the click is not on the selected one.
@@ -393,9 +393,9 @@ TEST(WidgetParameterButton, TurnsValuesIntoSixSteps)
     StepLog log;
     button.setStepDelegate(&log);
     EXPECT_FLOAT_EQ(button.getValue(), -1.0f) << "no step shown yet";
-    for (float v : {1.0f, 0.5f, 0.0f, 0.99f, 0.8f, 1.0f / 6.0f, 1.7f, -0.5f, std::nanf("")})
+    for (float v : {1.0f, 0.5f, 0.0f, 0.99f, 0.8f, 1.0f / 6.0f, 0.3f, 0.29f, 1.7f, -0.5f, std::nanf("")})
         button.setValue(v);
-    EXPECT_EQ(log.steps, (std::vector<int>{5, 3, 0, 5, 4, 1, 5, 0, 0}));
+    EXPECT_EQ(log.steps, (std::vector<int>{5, 3, 0, 5, 4, 1, 2, 1, 5, 0, 0}));
 
     // The first poll always reaches the step delegate, even for a parameter at 0.
     RecordingDelegate delegate;
