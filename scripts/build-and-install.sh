@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# The product alone: the tests and benchmarks (and their packages) belong to scripts/test.sh.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVELUND_BUILD_TESTS=OFF -DORVELUND_BUILD_BENCHMARKS=OFF
 cmake --build build -j"$(nproc)" --target Orvelund_VST3 Orvelund_LV2 Orvelund_Standalone orvelund-render \
     orvelund-pack-assets orvelund_assets factory_presets
 

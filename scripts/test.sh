@@ -16,7 +16,7 @@ stage() {
 }
 
 stage "dependencies"
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 stage "plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVELUND_BUILD_TESTS=ON -DORVELUND_BUILD_BENCHMARKS=ON
