@@ -71,6 +71,9 @@ BROWSER.update(sizes(['frame_' + p for p in ('top', 'left', 'bottom', 'right', '
                                              'top_right', 'bottom_left', 'bottom_right',
                                              'centre')], 32, 32))
 
+# The colours the code paints around the images: the editor's content fill and the browser
+# frame's. Stated here, not taken from style.py, because the check is that the art agrees with the
+# code, and a palette edit alone must not move what it is checked against.
 CONTENT = (0xd3, 0xe6, 0xf2)
 PANEL = (0x20, 0x20, 0x20, 255)
 

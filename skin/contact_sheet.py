@@ -14,11 +14,9 @@ import struct
 import sys
 
 import mockup
+from style import BROWSER_CAPTION, CONTENT, INK, PANEL
 
-CONTENT = '#d3e6f2'
-PANEL = '#202020'
 WINDOW = '#2a2a2a'
-CAPTION = '#4a4a4a'
 
 # Sections of the archive, in the order a reader meets them in the editor. An entry is either a
 # whole name or a prefix; the first section that matches an image takes it.
@@ -156,23 +154,23 @@ def main():
             sheet.sizes[(folder, n[:-4])] = png_size(os.path.join(rendered, folder, n))
 
     start = sheet.begin_band()
-    sheet.heading('In use: mock-ups of the editor built from these images', CAPTION)
+    sheet.heading('In use: mock-ups of the editor built from these images', INK)
     sheet.mockups([('Full layout', mockup.full_layout, 1024, 335),
                    ('Compact layout, carrier page', mockup.compact_carrier, 570, 177),
                    ('Compact layout, effects page with the note pop-up open',
-                    mockup.compact_effects, 570, 177)], CAPTION)
+                    mockup.compact_effects, 570, 177)], INK)
     sheet.band(CONTENT, start)
     sheet.y += sheet.margin
     start = sheet.begin_band()
     sheet.heading('In use: the preset browser', '#d0d0d0')
     sheet.mockups([('Browser panel', mockup.browser, 362, 365),
-                   ('Save-as box', mockup.save_as, 322, 150)], '#b8b8b8')
+                   ('Save-as box', mockup.save_as, 322, 150)], BROWSER_CAPTION)
     sheet.band(PANEL, start)
     sheet.y += sheet.margin
 
     start = sheet.begin_band()
     sheet.heading('Orvelund skin: asset archive, %d images, shown at %d px per unit'
-                  % (len(archive), scale), CAPTION)
+                  % (len(archive), scale), INK)
     taken = set()
     for title, keys in SECTIONS:
         names = [n for n in archive if n not in taken and any(
@@ -180,18 +178,18 @@ def main():
         if not names:
             continue
         taken.update(names)
-        sheet.heading(title, CAPTION)
-        sheet.images('archive', names, CAPTION)
+        sheet.heading(title, INK)
+        sheet.images('archive', names, INK)
     rest = [n for n in archive if n not in taken]
     if rest:
-        sheet.heading('Other', CAPTION)
-        sheet.images('archive', rest, CAPTION)
+        sheet.heading('Other', INK)
+        sheet.images('archive', rest, INK)
     sheet.band(CONTENT, start)
 
     sheet.y += sheet.margin
     start = sheet.begin_band()
     sheet.heading('Preset browser: %d embedded images' % len(browser), '#d0d0d0')
-    sheet.images('browser', browser, '#b8b8b8')
+    sheet.images('browser', browser, BROWSER_CAPTION)
     sheet.band(PANEL, start)
 
     height = sheet.y + sheet.margin / 2

@@ -7,8 +7,8 @@ All coordinates are editor units."""
 
 import math
 
-INK = '#4a4a4a'
-CONTENT = '#d3e6f2'
+from style import CAP, CONTENT, INK, PANEL
+
 EM = 2000 / 2532  # the editor sizes fonts by ascent plus descent; SVG by the em
 
 
@@ -106,7 +106,7 @@ def knob(c, size, x, y, value, marks='marks_range', caption=None, tempo=None, al
                 y + n / 2 - (18 if marks == 'shadow' else 20))
         theta = math.pi - 2.3561945 * (2 * value - 1)
         w = n
-        c.add('<circle cx="%g" cy="%g" r="%g" fill="#fafafa"/>' % (x + w / 2, y + w / 2, w / 2))
+        c.add('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (x + w / 2, y + w / 2, w / 2, CAP))
         r = (w - 4) / 2
         a0 = (math.pi - theta) + 0.3
         a1 = (math.pi - theta) + 2 * math.pi - 0.3
@@ -385,7 +385,7 @@ def browser(c):
 
 def save_as(c):
     W, H = 322, 150
-    c.add('<rect width="%g" height="%g" fill="#202020"/>' % (W, H))
+    c.add('<rect width="%g" height="%g" fill="%s"/>' % (W, H, PANEL))
     c.add('<rect width="%g" height="%g" fill="#000000" fill-opacity="0.667"/>' % (W, H))
     x0, y0 = W / 2 - 100, H / 2 - 9.6
     c.add('<rect x="%g" y="%g" width="214" height="78" rx="4" fill="#333333"/>'
