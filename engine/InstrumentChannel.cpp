@@ -27,11 +27,7 @@ InstrumentChannel::InstrumentChannel()
     : SynthBase::Channel(nominalEngineRate)
     , chorusRight(std::numbers::pi)
 {
-    for (int n = 0; n < 128; ++n)
-    {
-        const double hz = 440.0 * std::pow(2.0, (n - 69) / 12.0);
-        noteFrequencies[(size_t)n] = std::round(hz * 1.0e10) / 1.0e10;
-    }
+    setNoteFrequencies(Tuning::standardTable());
 
     // One guard entry past the end: a lookup angle just under 2pi can round up to the last index.
     sineTable.resize((size_t)sineTableSize + 1);
@@ -65,15 +61,29 @@ SynthBase::ParameterInfo InstrumentChannel::getParameterInfo(int index) const
     return {descriptor.id, descriptor.curve, descriptor.defaultValue, descriptor.min, descriptor.max};
 }
 
+void InstrumentChannel::setNoteFrequencies(const Tuning::FrequencyTable& table)
+{
+    for (size_t n = 0; n < table.size(); ++n)
+    {
+        const double hz = table[n];
+        noteFrequencies[n].store(std::isfinite(hz) && hz > 0.0 ? hz : 0.0, std::memory_order_relaxed);
+    }
+}
+
 void InstrumentChannel::pushNoteEvent(int32_t type, int note, int frame, bool fromAudioThread, float velocity)
 {
     if (note < 0 || note > 127)
+        return;
+    const double hz = noteFrequencies[(size_t)note].load(std::memory_order_relaxed);
+    // An unmapped key starts nothing. Its note-off still goes through: the key may hold a note
+    // started before the tuning changed, and a note-off for a key without a voice does nothing.
+    if (type == SynthBase::noteOnEvent && hz == 0.0)
         return;
     SynthBase::SynthEvent event;
     event.type = type;
     event.frame = frame;
     event.note = note;
-    event.value1 = noteFrequencies[(size_t)note];
+    event.value1 = hz;
     event.value2 = velocity;
     pushEvent(fromAudioThread, event);
 }

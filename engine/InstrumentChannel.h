@@ -5,10 +5,12 @@
 #include "InstrumentParameters.h"
 #include "InstrumentVoice.h"
 #include "SynthChannel.h"
+#include "Tuning.h"
 #include "TwoPoleLowPass.h"
 #include "VoiceBank.h"
 
 #include <array>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -46,7 +48,15 @@ public:
     void setSampleRate(double rate) override;
 
     double getEngineRate() const { return engineRate; }
-    double getNoteFrequency(int note) const { return noteFrequencies[(size_t)note]; }
+    // The frequency a note on this key starts at; 0: the key plays nothing.
+    double getNoteFrequency(int note) const
+    {
+        return noteFrequencies[(size_t)note].load(std::memory_order_relaxed);
+    }
+    // Retunes the keys, from any thread, entry by entry: a note reads its key's entry once, when
+    // it is queued, so sounding notes keep their pitch. Entries that are not a positive finite
+    // frequency leave their key silent. The standard tuning is in place from construction.
+    void setNoteFrequencies(const Tuning::FrequencyTable& table);
     const float* getSineTable() const { return sineTable.data(); }
     const DelayLine& getDelayLine(int side) const { return side == 0 ? delayLeft : delayRight; }
     const ChorusLine& getChorusLine(int side) const { return side == 0 ? chorusLeft : chorusRight; }
@@ -95,7 +105,8 @@ private:
     double engineRate = 88200.0;
     double pitchBendValue = 0.0;
     double modWheelValue = 0.0;
-    std::array<double, 128> noteFrequencies{};
+    std::array<std::atomic<double>, Tuning::keyCount> noteFrequencies{};
+    static_assert(std::atomic<double>::is_always_lock_free);
     std::vector<float> sineTable;
 
     DelayLine delayLeft{delayCapacityFrames};
