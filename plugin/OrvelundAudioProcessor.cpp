@@ -2,13 +2,54 @@
 
 #include "ParameterBlock.h"
 #include "ParameterText.h"
+#include "StateExtension.h"
+#include "UserSettings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
-constexpr int sustainController = 64;
 constexpr double defaultTempo = 120.0;
+
+// The user's default map in the settings file: "controller:parameter" pairs, or "none" for a map
+// without bindings (an empty value would read as no saved map).
+const juce::String defaultMapKey{"controllerMap"};
+
+juce::String controllerMapToText(const ControllerBindings::Map& map)
+{
+    juce::StringArray pairs;
+    for (int controller = 0; controller < ControllerBindings::controllerCount; ++controller)
+        if (map[(size_t)controller] >= 0)
+            pairs.add(juce::String(controller) + ":" + juce::String(map[(size_t)controller]));
+    return pairs.isEmpty() ? juce::String("none") : pairs.joinIntoString(" ");
+}
+
+std::optional<ControllerBindings::Map> controllerMapFromText(const juce::String& text)
+{
+    ControllerBindings::Map map;
+    map.fill(-1);
+    if (text.trim() == "none")
+        return map;
+    const auto pairs = juce::StringArray::fromTokens(text, " ", "");
+    if (pairs.isEmpty())
+        return std::nullopt;
+    for (const auto& pair : pairs)
+    {
+        const auto controller = pair.upToFirstOccurrenceOf(":", false, false);
+        const auto parameter = pair.fromFirstOccurrenceOf(":", false, false);
+        if (!controller.containsOnly("0123456789") || !parameter.containsOnly("0123456789") ||
+            controller.isEmpty() || parameter.isEmpty() || controller.length() > 3 || parameter.length() > 3)
+            return std::nullopt;
+        const int number = controller.getIntValue();
+        if (number >= ControllerBindings::controllerCount || map[(size_t)number] != -1)
+            return std::nullopt;
+        map[(size_t)number] = (int8_t)juce::jmin(parameter.getIntValue(), 127);
+    }
+    if (!ControllerBindings::isValid(map))
+        return std::nullopt;
+    return map;
+}
 } // namespace
 
 OrvelundAudioProcessor::OrvelundAudioProcessor()
@@ -24,12 +65,9 @@ OrvelundAudioProcessor::OrvelundAudioProcessor(SupportFolders folders)
     channel = std::make_unique<InstrumentChannel>();
     channel->setLockHook(&callbackLockHook, this);
 
-    parameterForController.fill(-1);
-    for (int i = 0; i < parameterCount; ++i)
-    {
-        controllerForParameter[(size_t)i] = instrumentParameters[(size_t)i].controller;
-        parameterForController[(size_t)controllerForParameter[(size_t)i]] = i;
-    }
+    const UserSettings settings(getPresetStore().getFolders().userSettingsFile());
+    if (const auto saved = controllerMapFromText(settings.getValue(defaultMapKey)))
+        controllerBindings.set(*saved);
 
     for (int i = 0; i < channel->getNumParameters(); ++i)
     {
@@ -112,9 +150,93 @@ void OrvelundAudioProcessor::releaseResources() {}
 
 int OrvelundAudioProcessor::getParameterForController(int controllerNumber) const
 {
-    if (controllerNumber < 0 || controllerNumber >= (int)parameterForController.size())
-        return -1;
-    return parameterForController[(size_t)controllerNumber];
+    return controllerBindings.parameterFor(controllerNumber);
+}
+
+void OrvelundAudioProcessor::learnController(int parameterIndex)
+{
+    controllerBindings.arm(parameterIndex);
+}
+
+int OrvelundAudioProcessor::getLearningParameter() const
+{
+    return controllerBindings.armedParameter();
+}
+
+void OrvelundAudioProcessor::forgetController(int parameterIndex)
+{
+    controllerBindings.forget(parameterIndex);
+}
+
+int OrvelundAudioProcessor::getControllerFor(int parameterIndex) const
+{
+    return controllerBindings.controllerFor(parameterIndex);
+}
+
+OrvelundAudioProcessor::ControllerMap OrvelundAudioProcessor::getControllerMap() const
+{
+    return controllerBindings.get();
+}
+
+bool OrvelundAudioProcessor::setControllerMap(const ControllerMap& map)
+{
+    return controllerBindings.set(map);
+}
+
+uint32_t OrvelundAudioProcessor::getControllerMapChanges() const
+{
+    return controllerBindings.changes();
+}
+
+bool OrvelundAudioProcessor::saveControllerMapAsDefault()
+{
+    UserSettings settings(getPresetStore().getFolders().userSettingsFile());
+    return settings.setValue(defaultMapKey, controllerMapToText(controllerBindings.get()));
+}
+
+juce::String OrvelundAudioProcessor::setTuning(const TuningSource& source)
+{
+    const auto table = source.makeTable();
+    if (!table)
+        return juce::String(table.error);
+    const std::lock_guard lock(tuningLock);
+    tuning = source;
+    channel->setNoteFrequencies(*table.value);
+    return {};
+}
+
+juce::String OrvelundAudioProcessor::loadScalaFile(const juce::File& file)
+{
+    auto source = getTuning();
+    if (const auto error = TuningSource::readFile(file, source.sclText); error.isNotEmpty())
+        return error;
+    source.sclName = file.getFileName();
+    return setTuning(source);
+}
+
+juce::String OrvelundAudioProcessor::loadKeyboardMappingFile(const juce::File& file)
+{
+    auto source = getTuning();
+    if (const auto error = TuningSource::readFile(file, source.kbmText); error.isNotEmpty())
+        return error;
+    source.kbmName = file.getFileName();
+    return setTuning(source);
+}
+
+void OrvelundAudioProcessor::resetTuning()
+{
+    setTuning({});
+}
+
+TuningSource OrvelundAudioProcessor::getTuning() const
+{
+    const std::lock_guard lock(tuningLock);
+    return tuning;
+}
+
+juce::String OrvelundAudioProcessor::getTuningName() const
+{
+    return getTuning().displayName();
 }
 
 void OrvelundAudioProcessor::handOverParameters(int numSamples)
@@ -151,16 +273,20 @@ void OrvelundAudioProcessor::handleMidi(const juce::MidiBuffer& midi, int numSam
                 channel->handleMidiMessage(b0, b1, 0, 2 * position, true);
         }
 
-        if ((b0 & 0xF0) == 0xB0 && b1 != sustainController && b1 < 128 && b2 < 128)
+        if ((b0 & 0xF0) == 0xB0 && b1 < 128 && b2 < 128)
         {
-            const int index = parameterForController[(size_t)b1];
+            // A learned controller moves its parameter with the very message that bound it.
+            if (size == 3)
+                controllerBindings.learn(b1);
+            const int index = controllerBindings.parameterFor(b1);
             if (index >= 0)
             {
                 const float value = (float)b2 / 127.0f;
                 // An LV2 host hears of changes only through the window, which reads them on its
                 // own; notifying would take the parameter's listener lock on the audio thread.
                 if (wrapperType == wrapperType_LV2)
-                    static_cast<juce::AudioProcessorParameter*>(hostParameters[(size_t)index])->setValue(value);
+                    static_cast<juce::AudioProcessorParameter*>(hostParameters[(size_t)index])
+                        ->setValue(value);
                 else
                     hostParameters[(size_t)index]->setValueNotifyingHost(value);
             }
@@ -380,15 +506,26 @@ int OrvelundAudioProcessor::getLegacyPresetSize() const
 void OrvelundAudioProcessor::writeState(juce::MemoryBlock& destination, bool forPreset)
 {
     ParameterBlock::writeValues(destination, getParameters());
+    if (forPreset)
+        return;
 
     const auto& store = getPresetStore();
     const auto& current = store.getCurrent();
-    if (forPreset || !current.valid || current.categoryIndex < 0 ||
-        current.categoryIndex >= store.getNumCategories())
+    const bool hasIdentity =
+        current.valid && current.categoryIndex >= 0 && current.categoryIndex < store.getNumCategories();
+    // A default instance writes exactly what every version before wrote.
+    const bool extended = hasOwnSetup();
+    if (!hasIdentity && !extended)
         return;
-    juce::MemoryOutputStream out(destination, true);
-    out.writeInt(store.getCategory(current.categoryIndex).displayName.hashCode());
-    out.writeInt(current.name.hashCode());
+    {
+        juce::MemoryOutputStream out(destination, true);
+        // Without a current preset the block still goes after a trailer, one of zeros (see
+        // StateExtension.h).
+        out.writeInt(hasIdentity ? store.getCategory(current.categoryIndex).displayName.hashCode() : 0);
+        out.writeInt(hasIdentity ? current.name.hashCode() : 0);
+    }
+    if (extended)
+        StateExtension::append(destination, {controllerBindings.get(), getTuning()});
 }
 
 void OrvelundAudioProcessor::readState(const void* data, int sizeInBytes, bool forPreset)
@@ -396,9 +533,30 @@ void OrvelundAudioProcessor::readState(const void* data, int sizeInBytes, bool f
     const auto* bytes = static_cast<const uint8_t*>(data);
     const int size = bytes == nullptr ? 0 : juce::jmax(0, sizeInBytes);
     ParameterBlock::readValues(bytes, size, getParameters());
-    if (!forPreset && size > ParameterBlock::valuesSize)
-        readIdentityTrailer(bytes, size);
+    // A preset is a sound: it leaves the controller map and the tuning alone.
+    if (!forPreset)
+    {
+        if (size > ParameterBlock::valuesSize)
+            readIdentityTrailer(bytes, size);
+        restoreOwnSetup(bytes, size);
+    }
     sendChangeMessage();
+}
+
+bool OrvelundAudioProcessor::hasOwnSetup() const
+{
+    return controllerBindings.get() != ControllerBindings::builtInMap() || !getTuning().isStandard();
+}
+
+void OrvelundAudioProcessor::restoreOwnSetup(const uint8_t* data, int sizeInBytes)
+{
+    // A state from before the block, or with a damaged one, gets the built-in map and the
+    // standard tuning; so does a map or a tuning that does not hold up on its own.
+    const auto contents = StateExtension::read(data, sizeInBytes);
+    if (!contents || !controllerBindings.set(contents->map))
+        controllerBindings.set(ControllerBindings::builtInMap());
+    if (!contents || setTuning(contents->tuning).isNotEmpty())
+        resetTuning();
 }
 
 void OrvelundAudioProcessor::readIdentityTrailer(const uint8_t* data, int sizeInBytes)

@@ -2,12 +2,15 @@
 
 #include "ParvelAudioProcessor.h"
 
+#include "ControllerBindings.h"
 #include "InstrumentChannel.h"
+#include "TuningSource.h"
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The instrument as the host sees it: 31 automatable parameters, MIDI in, stereo (or mono) out.
 // Each host block is rendered at twice the host rate and every second frame is kept.
@@ -61,8 +64,44 @@ public:
     void queueNoteOff(int note, float velocity) override;
 
     juce::AudioParameterFloat& getHostParameter(int index) const { return *hostParameters[(size_t)index]; }
-    int getControllerForParameter(int index) const { return controllerForParameter[(size_t)index]; }
+
+    // MIDI learn. Each parameter answers at most one controller; a new instance starts from the
+    // map saved with saveControllerMapAsDefault, else from the built-in one. The controller map
+    // and the tuning belong to the instance: they travel with the host state, not with presets.
+    using ControllerMap = ControllerBindings::Map;
+    static ControllerMap builtInControllerMap() { return ControllerBindings::builtInMap(); }
+    // Arms learning: the next control change (any controller but the mod wheel, the sustain
+    // pedal and 120..127) binds its controller to the parameter, in place of the parameter's
+    // and the controller's earlier bindings, and moves the parameter at once. -1 cancels.
+    void learnController(int parameterIndex);
+    // The armed parameter; -1 when not learning.
+    int getLearningParameter() const;
+    void forgetController(int parameterIndex);
+    // The controller a parameter answers; -1: none.
+    int getControllerFor(int parameterIndex) const;
+    int getControllerForParameter(int index) const { return getControllerFor(index); }
     int getParameterForController(int controllerNumber) const;
+    ControllerMap getControllerMap() const;
+    // Replaces the whole map (undo); a map that binds a parameter twice, binds a reserved
+    // controller or names no parameter is refused (false).
+    bool setControllerMap(const ControllerMap& map);
+    // Counts every change of the map and of the armed parameter, also those the audio thread
+    // makes when a learn completes: a window polls it.
+    uint32_t getControllerMapChanges() const;
+    // Keeps the current map in the user's settings for new instances; false when it cannot.
+    bool saveControllerMapAsDefault();
+
+    // Microtuning (message thread). Answers an empty string, or why the tuning was refused
+    // ("just.scl: line 5: ..."), in which case the tuning stays as it was. Notes take the new
+    // tuning when they start; sounding notes keep their pitch.
+    juce::String setTuning(const TuningSource& source);
+    // Replaces the scale (keeping the keyboard mapping) or the mapping (keeping the scale).
+    juce::String loadScalaFile(const juce::File& file);
+    juce::String loadKeyboardMappingFile(const juce::File& file);
+    // Twelve equal steps, A4 = 440 Hz.
+    void resetTuning();
+    TuningSource getTuning() const;
+    juce::String getTuningName() const;
     double getHostSampleRate() const { return hostSampleRate; }
     // The engine, for tests and tools; only the audio thread may render it.
     InstrumentChannel& getChannel() { return *channel; }
@@ -77,6 +116,9 @@ private:
     void updateHostTempo();
     void chooseInitialPreset();
     void readIdentityTrailer(const uint8_t* data, int sizeInBytes);
+    // Whether the host state needs the extension block: the map or the tuning is not built in.
+    bool hasOwnSetup() const;
+    void restoreOwnSetup(const uint8_t* data, int sizeInBytes);
 
     EditorFactory editorFactory;
     const juce::String presetFileExtension{"orvelundpreset"};
@@ -84,8 +126,11 @@ private:
     double hostSampleRate = 44100.0;
     juce::AudioBuffer<float> oversampledBuffer;
     std::unique_ptr<InstrumentChannel> channel;
-    std::array<int, parameterCount> controllerForParameter{};
-    std::array<int, 128> parameterForController{};
+    ControllerBindings controllerBindings;
+    // The tuning as given; guarded because hosts save and restore the state from threads of
+    // their own. The audio thread reads only the channel's table.
+    mutable std::mutex tuningLock;
+    TuningSource tuning;
     std::array<juce::AudioParameterFloat*, parameterCount> hostParameters{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvelundAudioProcessor)
