@@ -147,6 +147,8 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoFile)
     notMidi.replaceWithText("this is not a MIDI file");
     const auto badState = folder.getChildFile("state.bin");
     badState.replaceWithText("short");
+    const auto badScale = folder.getChildFile("bad.scl");
+    badScale.replaceWithText("bad\n1\n0/1\n");
 
     struct Case
     {
@@ -167,6 +169,11 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoFile)
         {{"--state", badState.getFullPathName().toStdString(), "--demo", outputPath}, 1},
         {{"--demo", folder.getChildFile("no/such/folder/out.wav").getFullPathName().toStdString()}, 1},
         {{"--demo", folder.getFullPathName().toStdString()}, 1},
+        {{"--scl"}, 2},
+        {{"--scl", folder.getChildFile("missing.scl").getFullPathName().toStdString(), "--demo", outputPath},
+         1},
+        {{"--scl", badScale.getFullPathName().toStdString(), "--demo", outputPath}, 1},
+        {{"--kbm", badScale.getFullPathName().toStdString(), "--demo", outputPath}, 1},
     };
     for (const auto& c : cases)
     {
@@ -176,7 +183,67 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoFile)
         EXPECT_EQ(result.err.rfind("orvelund-render: ", 0), 0u) << result.err;
         EXPECT_FALSE(output.exists());
     }
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 2) << "no temporary files left behind";
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 3) << "no temporary files left behind";
+}
+
+TEST_F(RenderTool, ScaleAndMappingFilesSetThePitchHeard)
+{
+    // A plain sine: no phase modulation, wobble, chorus or delay, and the full sustain level.
+    const std::vector<std::string> sine{"--set", "17=0",  "--set", "20=0",  "--set",
+                                        "23=0",  "--set", "28=0",  "--set", "7=1"};
+    const auto input = writeMidiFile(folder).getFullPathName().toStdString(); // note 69 from 0.6 to 0.9 s
+    const auto file = [this](const char* name, const char* text)
+    {
+        const auto path = folder.getChildFile(name);
+        path.replaceWithText(text);
+        return path.getFullPathName().toStdString();
+    };
+    std::string nineteen = "19 equal steps\n19\n";
+    for (int i = 1; i <= 19; ++i)
+        nineteen += std::to_string(1200.0 * i / 19) + "\n";
+    const auto equal19 = file("19.scl", nineteen.c_str());
+    const auto just = file("just.scl", "Just major\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n");
+    const auto a432 = file("a432.kbm", "0\n0\n127\n60\n69\n432.0\n0\n");
+    const auto c300 = file("c300.kbm", "0\n0\n127\n60\n60\n300\n0\n");
+
+    struct Case
+    {
+        std::vector<std::string> tuning;
+        double hz;
+    };
+    const Case cases[] = {
+        {{}, 440.0},
+        {{"--scl", equal19}, 261.6255653006 * std::exp2(9.0 / 19.0)},
+        {{"--kbm", a432}, 432.0},
+        {{"--scl", just, "--kbm", c300}, 300.0 * 2 * 5 / 4}, // the ninth key: a major third up an octave
+    };
+    for (const auto& c : cases)
+    {
+        auto arguments = sine;
+        arguments.insert(arguments.end(), c.tuning.begin(), c.tuning.end());
+        const auto output = folder.getChildFile("pitch.wav");
+        arguments.push_back(input);
+        arguments.push_back(output.getFullPathName().toStdString());
+        const auto result = run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+
+        // The period from the rising zero crossings (interpolated) of 0.2 s of the held note.
+        const auto audio = readWav(output);
+        const float* samples = audio.getReadPointer(0);
+        double first = -1.0;
+        double last = -1.0;
+        int cycles = -1;
+        for (int i = 28665; i < 37485; ++i)
+            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+            {
+                last = i - 1 + samples[i - 1] / (samples[i - 1] - samples[i]);
+                if (first < 0.0)
+                    first = last;
+                ++cycles;
+            }
+        ASSERT_GT(cycles, 10);
+        EXPECT_NEAR(cycles * 44100.0 / (last - first), c.hz, 0.05) << result.err;
+    }
 }
 
 TEST_F(RenderTool, WrongSampleFormatsNameTheThreeThatExist)

@@ -34,6 +34,10 @@ options:
   --bits 16|24|32    sample format: 16- or 24-bit integer, 32-bit float (default 32)
   --preset CAT/NAME  load a factory or user preset by category and preset name, as
                      --list-presets shows them
+  --scl FILE         tune the keys to a Scala scale (.scl); without --kbm its first degree
+                     sits on note 60 at 261.6256 Hz and each key is the next degree
+  --kbm FILE         map the keys with a Scala keyboard mapping (.kbm); without --scl it maps
+                     twelve equal steps
   --list-presets     print the preset categories and their presets, in order, and exit
   --demo             render the built-in demo phrase instead of INPUT.mid
   --help             show this text
@@ -56,6 +60,8 @@ struct Options
     bool noPlayHead = false;
     std::optional<std::string> stateFile;
     std::optional<std::string> preset;
+    std::optional<std::string> scaleFile;
+    std::optional<std::string> mappingFile;
     bool listPresets = false;
     std::vector<std::pair<int, float>> sets;
     double tailSeconds = 2.0;
@@ -118,6 +124,10 @@ Options parseOptions(const std::vector<std::string>& arguments)
             options.stateFile = value();
         else if (argument == "--preset")
             options.preset = value();
+        else if (argument == "--scl")
+            options.scaleFile = value();
+        else if (argument == "--kbm")
+            options.mappingFile = value();
         else if (argument == "--list-presets")
             options.listPresets = true;
         else if (argument == "--set")
@@ -213,6 +223,24 @@ void loadPreset(OrvelundAudioProcessor& processor, const std::string& categoryAn
     throw RenderError{"no preset '" + categoryAndName + "' (see --list-presets)"};
 }
 
+void loadTuning(OrvelundAudioProcessor& processor, const Options& options)
+{
+    TuningSource source;
+    const auto read = [](const std::string& path, juce::String& name, juce::String& text)
+    {
+        const auto file = fileFromArgument(path);
+        if (const auto error = TuningSource::readFile(file, text); error.isNotEmpty())
+            throw RenderError{error.toStdString()};
+        name = file.getFileName();
+    };
+    if (options.scaleFile)
+        read(*options.scaleFile, source.sclName, source.sclText);
+    if (options.mappingFile)
+        read(*options.mappingFile, source.kbmName, source.kbmText);
+    if (const auto error = processor.setTuning(source); error.isNotEmpty())
+        throw RenderError{error.toStdString()};
+}
+
 void listPresets(std::ostream& out)
 {
     OrvelundAudioProcessor processor;
@@ -298,6 +326,8 @@ int render(const Options& options, std::ostream& out, std::ostream& err)
         loadPreset(processor, *options.preset);
     for (const auto& [index, value] : options.sets)
         processor.getHostParameter(index).setValueNotifyingHost(value);
+    if (options.scaleFile || options.mappingFile)
+        loadTuning(processor, options);
 
     WavSink sink(outputFile, settings.sampleRate, settings.mono ? 1 : 2, options.bits);
     const int64_t total = renderLength(events, settings.sampleRate, options.tailSeconds);
