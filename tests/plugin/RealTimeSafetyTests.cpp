@@ -98,3 +98,42 @@ TEST(RealTimeSafety, BoundControllersDoNotAllocate)
     EXPECT_EQ(renderArmed(processor, blocks, 128).allocations, 0);
     EXPECT_EQ(processor.getHostParameter(0).get(), (float)((19 * 13) % 128) / 127.0f);
 }
+
+TEST(RealTimeSafety, RetunedNotesAndLearningNeitherAllocateNorLock)
+{
+    OrvelundAudioProcessor processor;
+    processor.prepareToPlay(44100.0, 128);
+
+    // Notes on mapped and unmapped keys while the host retunes between blocks.
+    const TuningSource tunings[] = {
+        {"white.scl", "white\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n", "white.kbm",
+         "12\n0\n127\n60\n60\n261.6255653006\n7\n0\nx\n1\nx\n2\n3\nx\n4\nx\n5\nx\n6\n"},
+        {},
+    };
+    std::vector<juce::MidiBuffer> notes(20);
+    for (size_t i = 0; i < notes.size(); ++i)
+        for (int n = 0; n < 4; ++n)
+        {
+            notes[i].addEvent(
+                juce::MidiMessage::noteOn(1, 48 + (int)(i * 4 + (size_t)n) % 36, (juce::uint8)90), n);
+            notes[i].addEvent(juce::MidiMessage::noteOff(1, 48 + (int)(i * 4 + (size_t)n + 30) % 36), 64 + n);
+        }
+    std::vector<juce::MidiBuffer> warmUp(2);
+    renderArmed(processor, warmUp, 128);
+    const auto retuned = renderArmed(
+        processor, notes, 128, [&](int block) { EXPECT_EQ(processor.setTuning(tunings[block % 2]), ""); });
+    EXPECT_EQ(retuned.allocations, 0);
+    EXPECT_EQ(retuned.foreignLocks, 0);
+
+    // Each block learns a controller for the parameter armed before it. The learned controller
+    // moves its parameter, which notifies the host through JUCE's listener locks; nothing may
+    // allocate.
+    std::vector<juce::MidiBuffer> learning(20);
+    for (size_t i = 0; i < learning.size(); ++i)
+        learning[i].addEvent(juce::MidiMessage::controllerEvent(1, 80 + (int)i, 64), 5);
+    const auto learned =
+        renderArmed(processor, learning, 128, [&](int block) { processor.learnController(block % 31); });
+    EXPECT_EQ(learned.allocations, 0);
+    EXPECT_EQ(processor.getControllerFor(19 % 31), 80 + 19);
+    EXPECT_EQ(processor.getLearningParameter(), -1);
+}

@@ -11,7 +11,8 @@
 
 // The processor used as a host and its editor use it at once: one thread renders while this
 // (the message) thread sets parameters with gestures, reads and resets the meters, saves and
-// restores the state, loads presets and plays notes from the on-screen keyboard. Built with
+// restores the state, loads presets, plays notes from the on-screen keyboard, arms MIDI learn
+// (which the audio thread completes), edits the controller map and retunes the keys. Built with
 // ThreadSanitizer in CI, which fails the run on any data race; on its own it checks that the
 // output stays finite and that every note queued from here was heard.
 int main()
@@ -55,6 +56,7 @@ int main()
                 midi.addEvent(juce::MidiMessage::noteOn(1, 40 + block % 40, (juce::uint8)80), 0);
                 midi.addEvent(juce::MidiMessage::noteOff(1, 40 + (block + 20) % 40), 64);
                 midi.addEvent(juce::MidiMessage::controllerEvent(1, 19 + block % 30, block % 128), 32);
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 80 + block % 20, block % 128), 40);
                 midi.addEvent(juce::MidiMessage::pitchWheel(1, block * 97 % 16384), 16);
                 buffer.clear();
                 {
@@ -72,9 +74,30 @@ int main()
     std::mt19937 random{4242u};
     std::uniform_real_distribution<float> anyValue(0.0f, 1.0f);
     auto& store = processor.getPresetStore();
+    const TuningSource tunings[] = {
+        {"just.scl", "just\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n", {}, {}},
+        {{}, {}, "a432.kbm", "12\n0\n127\n60\n69\n432\n12\n0\n1\n2\nx\n4\n5\n6\n7\n8\n9\n10\n11\n"},
+        {},
+    };
     float peakSeen = 0.0f;
     for (int round = 0; round < 300; ++round)
     {
+        processor.learnController(round % 31);
+        if (round % 7 == 3)
+            processor.forgetController((round * 5) % 31);
+        if (round % 11 == 5)
+            processor.setControllerMap(OrvelundAudioProcessor::builtInControllerMap());
+        if (processor.getControllerFor(round % 31) >= 128)
+        {
+            std::fprintf(stderr, "orvelund_thread_safety: a parameter answers no controller there is\n");
+            return 1;
+        }
+        if (processor.setTuning(tunings[round % 3]).isNotEmpty())
+        {
+            std::fprintf(stderr, "orvelund_thread_safety: a tuning was refused\n");
+            return 1;
+        }
+
         for (int i = 0; i < OrvelundAudioProcessor::parameterCount; ++i)
         {
             auto& parameter = processor.getHostParameter(i);
@@ -106,6 +129,11 @@ int main()
     if (!finite)
     {
         std::fprintf(stderr, "orvelund_thread_safety: a sample was not finite\n");
+        return 1;
+    }
+    if (processor.getControllerMap() == OrvelundAudioProcessor::builtInControllerMap())
+    {
+        std::fprintf(stderr, "orvelund_thread_safety: no controller was learned\n");
         return 1;
     }
     if (peakSeen <= 0.0f || loudest.load() <= 0.0f)
