@@ -5,7 +5,10 @@
 
 #include <hwy/highway.h>
 
+#include "VoiceStages-inl.h"
+
 #include "EffectFrames.h"
+#include "Silence.h"
 
 #include <type_traits>
 
@@ -14,128 +17,165 @@ namespace orvelund::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// The delay's band on both sides: filter A, then B on A's output less its input, as
-// TwoPoleLowPass::process, the left side in lane 0 and the right in lane 1 of one vector.
-class VectorBand
-{
-public:
-    static constexpr bool fits = hn::MaxLanes(hn::CappedTag<double, 2>()) >= 2;
+using Sides = hn::CappedTag<double, 2>;
+using SideFloats = hn::Rebind<float, Sides>;
+using One = hn::CappedTag<double, 1>;
+using OneFloat = hn::Rebind<float, One>;
 
-    explicit VectorBand(EffectChain& effects)
-        : chain(effects)
-        , a(effects.inputFilterA)
-        , b(effects.inputFilterB)
+// The coefficients of both filters at once, A in the first lane and B in the second.
+void BandCoefficients(DelayBand& band, double cutoffA, double cutoffB)
+{
+    const Sides d;
+    HWY_ALIGN const double cutoffs[2] = {cutoffA, cutoffB};
+    HWY_ALIGN const double rates[2] = {band.rateA, band.rateB};
+    hn::Vec<Sides> c[5];
+    LowPass<Sides>::Coefficients(d, hn::LoadU(d, cutoffs), hn::Set(d, 1.0), hn::LoadU(d, rates), c[0], c[1],
+                                 c[2], c[3], c[4]);
+    for (int i = 0; i < 5; ++i)
     {
+        HWY_ALIGN double lanes[hn::MaxLanes(d) > 2 ? hn::MaxLanes(d) : 2] = {};
+        hn::Store(c[i], d, lanes);
+        band.a[i] = lanes[0];
+        band.b[i] = hn::Lanes(d) > 1 ? lanes[1] : lanes[0];
+    }
+    if (hn::Lanes(d) == 1)
+    {
+        // One lane a vector: filter B's coefficients on their own.
+        hn::Vec<Sides> cb[5];
+        LowPass<Sides>::Coefficients(d, hn::Set(d, cutoffB), hn::Set(d, 1.0), hn::Set(d, band.rateB), cb[0], cb[1],
+                                     cb[2], cb[3], cb[4]);
+        for (int i = 0; i < 5; ++i)
+            band.b[i] = hn::GetLane(cb[i]);
+    }
+}
+
+// The band on both sides, the left side in lane 0 and the right in lane 1 of one vector, or one
+// side after the other where a vector has one lane.
+class Band
+{
+    static constexpr size_t sides = hn::MaxLanes(Sides()) >= 2 ? 1 : 2;
+
+public:
+    explicit Band(DelayBand& of)
+        : band(of)
+    {
+        for (size_t s = 0; s < sides; ++s)
+        {
+            a[s] = Load(band.a, band.stateA, s);
+            b[s] = Load(band.b, band.stateB, s);
+        }
     }
 
     void process(float x, float y, float& left, float& right)
     {
-        const auto input = hn::InsertLane(hn::Set(DF(), x), 1, y);
-        const auto band = b.process(hn::Sub(a.process(input), input));
-        left = hn::GetLane(band);
-        right = hn::ExtractLane(band, 1);
+        const Sides d;
+        const SideFloats df;
+        if constexpr (sides == 1)
+        {
+            const auto input = hn::InsertLane(hn::Set(df, x), 1, y);
+            const auto out = b[0].Step(d, hn::Sub(a[0].Step(d, input), input));
+            left = hn::GetLane(out);
+            right = hn::ExtractLane(out, 1);
+        }
+        else
+        {
+            const auto inLeft = hn::Set(df, x);
+            left = hn::GetLane(b[0].Step(d, hn::Sub(a[0].Step(d, inLeft), inLeft)));
+            const auto inRight = hn::Set(df, y);
+            right = hn::GetLane(b[1].Step(d, hn::Sub(a[1].Step(d, inRight), inRight)));
+        }
     }
 
     void finish()
     {
-        a.storeState(chain.inputFilterA);
-        b.storeState(chain.inputFilterB);
+        for (size_t s = 0; s < sides; ++s)
+        {
+            Store(a[s], band.stateA, s);
+            Store(b[s], band.stateB, s);
+        }
     }
 
 private:
-    using D = hn::CappedTag<double, 2>;
-    using DF = hn::Rebind<float, D>;
-    using V = hn::Vec<D>;
-    using VF = hn::Vec<DF>;
-
-    struct Pair
+    static LowPass<Sides> Load(const double* c, const double (&state)[4][2], size_t side)
     {
-        V b0, b1, b2, a1, a2, x1, x2, y1, y2;
+        const Sides d;
+        const auto lanes = [&](const double* values) { return hn::LoadU(d, values + side); };
+        return {hn::Set(d, c[0]), hn::Set(d, c[1]), hn::Set(d, c[2]), hn::Set(d, c[3]), hn::Set(d, c[4]),
+                lanes(state[0]), lanes(state[1]), lanes(state[2]), lanes(state[3])};
+    }
 
-        static V lanes(double left, double right) { return hn::InsertLane(hn::Set(D(), left), 1, right); }
+    static void Store(const LowPass<Sides>& f, double (&state)[4][2], size_t side)
+    {
+        const Sides d;
+        hn::StoreU(f.x1, d, state[0] + side);
+        hn::StoreU(f.x2, d, state[1] + side);
+        hn::StoreU(f.y1, d, state[2] + side);
+        hn::StoreU(f.y2, d, state[3] + side);
+    }
 
-        explicit Pair(const std::array<TwoPoleLowPass, 2>& f)
-            : b0(lanes(f[0].b0, f[1].b0))
-            , b1(lanes(f[0].b1, f[1].b1))
-            , b2(lanes(f[0].b2, f[1].b2))
-            , a1(lanes(f[0].a1, f[1].a1))
-            , a2(lanes(f[0].a2, f[1].a2))
-            , x1(lanes(f[0].x1, f[1].x1))
-            , x2(lanes(f[0].x2, f[1].x2))
-            , y1(lanes(f[0].y1, f[1].y1))
-            , y2(lanes(f[0].y2, f[1].y2))
-        {
-        }
-
-        VF process(VF x)
-        {
-            const auto input = hn::PromoteTo(D(), x);
-            auto sum = hn::Add(hn::Mul(b1, x1), hn::Mul(b0, input));
-            sum = hn::Add(sum, hn::Mul(b2, x2));
-            sum = hn::Sub(sum, hn::Mul(a1, y1));
-            sum = hn::Sub(sum, hn::Mul(a2, y2));
-            const auto y = hn::DemoteTo(DF(), sum);
-            x2 = x1;
-            x1 = input;
-            y2 = y1;
-            y1 = hn::PromoteTo(D(), y);
-            return y;
-        }
-
-        void storeState(std::array<TwoPoleLowPass, 2>& f) const
-        {
-            f[0].x1 = hn::GetLane(x1);
-            f[0].x2 = hn::GetLane(x2);
-            f[0].y1 = hn::GetLane(y1);
-            f[0].y2 = hn::GetLane(y2);
-            f[1].x1 = hn::ExtractLane(x1, 1);
-            f[1].x2 = hn::ExtractLane(x2, 1);
-            f[1].y1 = hn::ExtractLane(y1, 1);
-            f[1].y2 = hn::ExtractLane(y2, 1);
-        }
-    };
-
-    EffectChain& chain;
-    Pair a;
-    Pair b;
+    DelayBand& band;
+    LowPass<Sides> a[sides];
+    LowPass<Sides> b[sides];
 };
 
-// The same one side after the other, where a vector has one lane.
-class ScalarBand
+// A single voice's filter and spread, frame after frame, summed from 0 as the voices' loop does.
+class TailStage
 {
 public:
-    explicit ScalarBand(EffectChain& effects)
-        : chain(effects)
+    explicit TailStage(VoiceBank::Tail* of)
+        : tail(*of)
+        , filter{hn::Set(One(), of->b0), hn::Set(One(), of->b1), hn::Set(One(), of->b2), hn::Set(One(), of->a1),
+                 hn::Set(One(), of->a2), hn::Set(One(), of->x1), hn::Set(One(), of->x2), hn::Set(One(), of->y1),
+                 hn::Set(One(), of->y2)}
     {
     }
 
-    void process(float x, float y, float& left, float& right)
+    void frame(int i, float& left, float& right)
     {
-        auto& a = chain.inputFilterA;
-        auto& b = chain.inputFilterB;
-        left = b[0].process(a[0].process(x) - x);
-        right = b[1].process(a[1].process(y) - y);
+        if (i > tail.lastFrame)
+        {
+            left = right = 0.0f;
+            return;
+        }
+        const OneFloat df;
+        const auto y = filter.Step(One(), hn::Set(df, tail.input[i]));
+        hn::Vec<OneFloat> l, r;
+        Spread(df, hn::Set(df, tail.wobble[i]), hn::Set(df, tail.rightWobble[i]), hn::Set(df, tail.depth), y, l, r);
+        left = 0.0f + hn::GetLane(l);
+        right = 0.0f + hn::GetLane(r);
     }
 
-    void finish() {}
+    void finish()
+    {
+        tail.x1 = hn::GetLane(filter.x1);
+        tail.x2 = hn::GetLane(filter.x2);
+        tail.y1 = hn::GetLane(filter.y1);
+        tail.y2 = hn::GetLane(filter.y2);
+    }
 
 private:
-    EffectChain& chain;
+    VoiceBank::Tail& tail;
+    LowPass<One> filter;
 };
 
-template <bool fromTail, class Band, class Line>
-HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, float* left, float* right,
-                       int count, float mix, float gain, const ChorusLine::ReadPlan& leftReads,
-                       const ChorusLine::ReadPlan& rightReads, int planFrame, VoiceBank::Tail* tail,
-                       int tailFrame)
+// Where there is no tail: the frames' input is already in left[] and right[].
+struct NoTail
 {
-    Band band(chain);
+    explicit NoTail(VoiceBank::Tail*) {}
+    void frame(int, float&, float&) {}
+    void finish() {}
+};
+
+template <bool fromTail, class Line>
+HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, float* HWY_RESTRICT left,
+                       float* HWY_RESTRICT right, int count, float mix, float gain,
+                       const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads, int planFrame,
+                       VoiceBank::Tail* tail, int tailFrame)
+{
+    Band band(chain.band);
     ChorusLine::Planned chorusLeft(chain.chorusLeft, leftReads);
     ChorusLine::Planned chorusRight(chain.chorusRight, rightReads);
-    // A copy that stays in registers: the tail itself could be where a sample is written.
-    VoiceBank::Tail voice;
-    if constexpr (fromTail)
-        voice = *tail;
+    std::conditional_t<fromTail, TailStage, NoTail> voice(tail);
     for (int f = 0; f < count; ++f)
     {
         float x;
@@ -156,13 +196,12 @@ HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, fl
         right[f] = chorusRight.process(y + delayedRight * mix, planFrame + f) * gain;
     }
     band.finish();
+    voice.finish();
     chorusLeft.finish(count);
     chorusRight.finish(count);
-    if constexpr (fromTail)
-        *tail = voice;
 }
 
-template <bool fromTail, class Band>
+template <bool fromTail>
 HWY_INLINE void FramesOnLines(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                               const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
                               int planFrame, VoiceBank::Tail* tail, int tailFrame)
@@ -171,37 +210,72 @@ HWY_INLINE void FramesOnLines(EffectChain& chain, float* left, float* right, int
     {
         DelayLine::Steady delayLeft(chain.delayLeft);
         DelayLine::Steady delayRight(chain.delayRight);
-        Frames<fromTail, Band>(chain, delayLeft, delayRight, left, right, count, mix, gain, leftReads,
-                               rightReads, planFrame, tail, tailFrame);
+        Frames<fromTail>(chain, delayLeft, delayRight, left, right, count, mix, gain, leftReads, rightReads,
+                         planFrame, tail, tailFrame);
         delayLeft.finish(count);
         delayRight.finish(count);
     }
     else
-        Frames<fromTail, Band>(chain, chain.delayLeft, chain.delayRight, left, right, count, mix, gain,
-                               leftReads, rightReads, planFrame, tail, tailFrame);
+        Frames<fromTail>(chain, chain.delayLeft, chain.delayRight, left, right, count, mix, gain, leftReads,
+                         rightReads, planFrame, tail, tailFrame);
 }
 
 void ProcessEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                          const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
                          int planFrame, VoiceBank::Tail* tail, int tailFrame)
 {
-    using Band = std::conditional_t<VectorBand::fits, VectorBand, ScalarBand>;
     if (tail != nullptr)
-        FramesOnLines<true, Band>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame,
-                                  tail, tailFrame);
+        FramesOnLines<true>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
+                            tailFrame);
     else
-        FramesOnLines<false, Band>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame,
-                                   tail, tailFrame);
+        FramesOnLines<false>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
+                             tailFrame);
 }
 
 } // namespace orvelund::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+
+#include <algorithm>
+
 namespace orvelund
 {
+HWY_EXPORT(BandCoefficients);
 HWY_EXPORT(ProcessEffectFrames);
 } // namespace orvelund
+
+void DelayBand::setRate(double rate)
+{
+    rateA = rate;
+    rateB = (float)rate;
+    cutoffA = cutoffB = unset;
+    for (auto& values : stateA)
+        values[0] = values[1] = 0.0;
+}
+
+void DelayBand::setCorners(float lowCorner, float highCorner)
+{
+    // The delay hears the band between the two corners, with inverted polarity.
+    double newCutoffA = lowCorner * lowCorner * 20000.0f;
+    newCutoffA = std::min(std::max(newCutoffA, 20.0), 20000.0);
+    double newCutoffB = highCorner * highCorner * 20000.0f;
+    newCutoffB = std::max(std::min(newCutoffB, 15000.0), 60.0);
+    if (newCutoffA == cutoffA && newCutoffB == cutoffB)
+        return;
+    cutoffA = newCutoffA;
+    cutoffB = newCutoffB;
+    HWY_DYNAMIC_DISPATCH(orvelund::BandCoefficients)(*this, newCutoffA, newCutoffB);
+}
+
+bool DelayBand::atRest() const
+{
+    for (const auto* state : {&stateA, &stateB})
+        for (const auto& values : *state)
+            if (!isPositiveZero(values[0]) || !isPositiveZero(values[1]))
+                return false;
+    return true;
+}
 
 void processEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                          const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,

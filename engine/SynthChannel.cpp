@@ -508,17 +508,6 @@ void Channel::advanceRamp(ParameterRecord& record)
 
 void Channel::advanceRamps()
 {
-    if (referencePath)
-    {
-        for (int i = 0; i < rampCount; ++i)
-        {
-            auto& record = parameters[(size_t)rampList[(size_t)i]];
-            if (record.rampActive != 0)
-                advanceRamp(record);
-        }
-        return;
-    }
-
     // A ramp whose step is 0 leaves its value, and so its plain value, where they are: only the
     // moving ones need work. Order does not matter, each record is independent.
     for (int i = 0; i < movingCount;)
@@ -540,44 +529,13 @@ void Channel::advanceRamps()
 
 void Channel::dispatchEvents(int64_t blockFrame)
 {
-    if (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
-    {
-        syncVoices();
-        while (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
-            handleEvent(blockEvents[(size_t)readPosition++]);
-    }
-}
-
-void Channel::renderFrame(int64_t frameTime, float* out)
-{
-    if (!referencePath && spanCapacity() > 0)
-    {
-        renderFrames(frameTime, 1, out, out + 1);
-        return;
-    }
-
-    advanceRamps();
-    currentFrame = frameTime;
-    dispatchEvents(frameTime - frameBase);
-    renderVoices(out);
-    postProcessFrame(out);
+    while (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
+        handleEvent(blockEvents[(size_t)readPosition++]);
 }
 
 void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right)
 {
-    const int capacity = referencePath ? 0 : spanCapacity();
-    if (capacity <= 0)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            float out[outputChannelCount];
-            renderFrame(frameTime + i, out);
-            left[i] = out[0];
-            right[i] = out[1];
-        }
-        return;
-    }
-
+    const int capacity = std::max(1, spanCapacity());
     for (int done = 0; done < count;)
     {
         advanceRamps();
@@ -611,23 +569,6 @@ void Channel::renderFrames(int64_t frameTime, int count, float* left, float* rig
     }
 }
 
-void Channel::renderVoices(float* out)
-{
-    out[0] = 0.0f;
-    out[1] = 0.0f;
-    for (auto* voice = activeHead; voice != nullptr;)
-    {
-        auto* next = voice->next;
-        float voiceOut[outputChannelCount] = {0.0f, 0.0f};
-        const bool finished = voice->renderVoiceFrame(voiceOut);
-        for (int c = 0; c < outputChannelCount; ++c)
-            out[c] += voiceOut[c];
-        if (finished)
-            retireVoice(voice);
-        voice = next;
-    }
-}
-
 void Channel::retireVoice(Voice* voice)
 {
     unlinkActive(voice);
@@ -636,12 +577,6 @@ void Channel::retireVoice(Voice* voice)
     if (voiceByNote[(size_t)voice->note] == voice)
         voiceByNote[(size_t)voice->note] = nullptr;
     pushFreeHead(voice);
-}
-
-void Channel::setReferencePath(bool useReferencePath)
-{
-    syncVoices();
-    referencePath = useReferencePath;
 }
 
 } // namespace SynthBase

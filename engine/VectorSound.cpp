@@ -1,0 +1,140 @@
+#include "VectorSound.h"
+
+#include "Silence.h"
+
+#include <algorithm>
+#include <numbers>
+
+VectorSound::VectorSound(const float* sineTable)
+    : bank(sineTable)
+    , chorusLeft(0.0)
+    , chorusRight(std::numbers::pi)
+{
+    setEngineRate(88200.0);
+}
+
+void VectorSound::setEngineRate(double rate)
+{
+    bank.setRate(rate);
+    band.setRate(rate);
+    chorusLeft.setRate(rate);
+    chorusRight.setRate(rate);
+}
+
+void VectorSound::render(const SoundRun& run, float* left, float* right)
+{
+    auto session = bank.open(run);
+    if (run.voiceCount > 0 &&
+        session.renderThrough([&](VoiceBank::Tail& tail) { renderEffects(run, left, right, &tail); }))
+        return;
+    if (run.voiceCount > 0)
+        session.render(left, right);
+    else
+    {
+        std::fill(left, left + run.frames, 0.0f);
+        std::fill(right, right + run.frames, 0.0f);
+    }
+    renderEffects(run, left, right, nullptr);
+}
+
+void VectorSound::setDelayInputs(const EffectFrameInputs& in)
+{
+    delayLeft.feedback = in.feedback;
+    delayRight.feedback = in.feedback;
+    delayLeft.setLength(in.delayLength);
+    delayRight.setLength(in.delayLength);
+}
+
+void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, VoiceBank::Tail* tail)
+{
+    // A single voice's tail gives its samples only as the effects run: no silence is looked for.
+    const bool fromTail = tail != nullptr;
+    const RunInputs& in = run.inputs;
+    const int count = run.frames;
+    EffectChain chain{band, delayLeft, delayRight, chorusLeft, chorusRight};
+    // The end (at most `limit`) of the frames after `from` whose effect inputs pass `alike`.
+    const auto alikeUntil = [&in](int from, int limit, auto alike)
+    {
+        int end = from + 1;
+        while (end < limit && end < in.repeatsFrom && alike(in.effect(end)))
+            ++end;
+        return end >= in.repeatsFrom ? limit : end;
+    };
+    for (int i = 0; i < count;)
+    {
+        if (!fromTail)
+            if (const int skipped = skipSilence(left + i, right + i, in.from(i), count - i))
+            {
+                i += skipped;
+                continue;
+            }
+
+        // The frames that follow with the same chorus depth are rendered together, up to a silent
+        // input that might let the effects skip (never before the delay lines could have gone
+        // silent).
+        const float chorusDepth = in.effect(i).chorusDepth;
+        int end = alikeUntil(i, count, [chorusDepth](const EffectFrameInputs& e) { return e.chorusDepth == chorusDepth; });
+        if (!fromTail)
+        {
+            const int noSilenceBefore = std::min(delayLeft.framesBeforeSilence(), delayRight.framesBeforeSilence());
+            int sounding = i + 1;
+            while (sounding < end && (sounding - i < noSilenceBefore || !isPositiveZero(left[sounding]) ||
+                                      !isPositiveZero(right[sounding])))
+                ++sounding;
+            end = sounding;
+        }
+
+        // The chorus depth holds over the frames: where its lines read is known before they run.
+        float lfoAngles[ChorusLine::maxFrames];
+        ChorusLine::ReadPlan leftReads;
+        ChorusLine::ReadPlan rightReads;
+        chorusLeft.setDepth(chorusDepth);
+        chorusRight.setDepth(chorusDepth);
+        chorusLeft.nextLfoAngles(lfoAngles, end - i);
+        chorusLeft.planReads(lfoAngles, end - i, leftReads);
+        chorusRight.nextLfoAngles(lfoAngles, end - i);
+        chorusRight.planReads(lfoAngles, end - i, rightReads);
+
+        for (int k = i; k < end;)
+        {
+            const auto& inputs = in.effect(k);
+            setDelayInputs(inputs);
+            band.setCorners(inputs.lowCorner, inputs.highCorner);
+            const int same = alikeUntil(k, end, [&inputs](const EffectFrameInputs& e) { return e == inputs; });
+            processEffectFrames(chain, left + k, right + k, same - k, inputs.mix, inputs.gain, leftReads, rightReads,
+                                k - i, tail, k);
+            k = same;
+        }
+        i = end;
+    }
+}
+
+int VectorSound::skipSilence(const float* left, const float* right, RunInputs in, int count)
+{
+    // Silence in and nothing but silence inside: every stage would give +0 and only the clocks
+    // of the delay and chorus move on. (The band's coefficients follow their corners whenever
+    // they are next used.)
+    setDelayInputs(in.effect(0));
+    if (!isPositiveZero(left[0]) || !isPositiveZero(right[0]) || !delayLeft.holdsSilence() ||
+        !delayRight.holdsSilence() || !band.atRest())
+        return 0;
+    const float chorusDepth = in.effect(0).chorusDepth;
+    chorusLeft.setDepth(chorusDepth);
+    chorusRight.setDepth(chorusDepth);
+    if (!chorusLeft.readsSilence() || !chorusRight.readsSilence())
+        return 0;
+
+    // Skipping keeps it so while the input stays +0 and neither the delay's length nor the
+    // chorus depth changes.
+    const int32_t length = in.effect(0).delayLength;
+    int frames = 1;
+    while (frames < count && isPositiveZero(left[frames]) && isPositiveZero(right[frames]) &&
+           in.effect(frames).delayLength == length && in.effect(frames).chorusDepth == chorusDepth)
+        ++frames;
+    delayLeft.feedback = in.effect(frames - 1).feedback;
+    delayRight.feedback = in.effect(frames - 1).feedback;
+    delayLeft.skipSilentFrames(frames);
+    delayRight.skipSilentFrames(frames);
+    ChorusLine::skipSilentFrames(chorusLeft, chorusRight, frames);
+    return frames;
+}
