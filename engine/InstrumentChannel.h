@@ -49,6 +49,7 @@ public:
     const float* getSineTable() const { return sineTable.data(); }
     const DelayLine& getDelayLine(int side) const { return vectorSound.getDelayLine(side); }
     const ChorusLine& getChorusLine(int side) const { return vectorSound.getChorusLine(side); }
+    const VoiceBank& getVoiceBank() const { return vectorSound.getBank(); }
     // The delay length in frames that the current parameters and tempo ask for.
     int32_t computeDelayLength() const;
     // The lane a starting voice takes: the first free one, so that the sounding voices occupy the

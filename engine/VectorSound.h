@@ -28,6 +28,7 @@ public:
 
     const DelayLine& getDelayLine(int side) const { return side == 0 ? delayLeft : delayRight; }
     const ChorusLine& getChorusLine(int side) const { return side == 0 ? chorusLeft : chorusRight; }
+    const VoiceBank& getBank() const { return bank; }
 
 private:
     // The run's frames through the effects, their input in left[] and right[] or, with a tail,

@@ -89,6 +89,17 @@ public:
         const SoundRun& run;
     };
 
+    // A lane's amplitude envelope as it stands, for reports.
+    struct EnvelopeReading
+    {
+        AdsrEnvelope::State state = AdsrEnvelope::State::idle;
+        float level = 0.0f;
+    };
+    EnvelopeReading ampEnvelope(int lane) const
+    {
+        return {(AdsrEnvelope::State)(int32_t)lanes.amp.state[lane], lanes.amp.level[lane]};
+    }
+
     // Opens the session of a run; the run's lanes must be the first voiceCount lanes.
     Session open(const SoundRun& run) { return Session(*this, run); }
 

@@ -18,17 +18,28 @@ float sineAt(const float* table, float angle)
 {
     return table[(int)(float)(angle * tableIndexPerRadian)];
 }
+} // namespace
 
-// One oscillator sample at a phase in [0, 1): a sine squeezed into the first `width` of the
-// period (holding just below a full cycle after it), blended towards its square by `morph`.
-float shapedOscillator(double phase, float width, float morph)
+float ReferenceSound::shapedOscillator(double phase, float width, float morph)
 {
     const double q = std::min(0.9999, phase / width);
     const float s = std::sin((float)(twoPi * q));
     const float square = s > 0.0f ? 1.0f : -1.0f;
     return (square - s) * morph + s;
 }
-} // namespace
+
+float ReferenceSound::filterCutoff(double f, float cutoffPosition, float factor)
+{
+    const double position = cutoffPosition;
+    const auto cutoff = (float)(factor * ((20000.0 - f) * (position * position) + f));
+    return std::max(std::min(cutoff, 15000.0f), 60.0f);
+}
+
+double ReferenceSound::filterDamping(float resonance, float factor)
+{
+    const double damping = (3.0f - resonance) * factor;
+    return damping < 0.04 ? (double)0.04f : damping;
+}
 
 void ReferenceSound::LowPass::setCutoffAndDamping(double cutoff, double damping)
 {
@@ -223,13 +234,8 @@ bool ReferenceSound::renderVoice(Voice& voice, const InstrumentChannel& channel,
     const float ampLevel = voice.ampEnvelope.step();
     const float x = carrierOut * ampLevel * voice.volumeVelocityFactor;
 
-    const float factor = voice.filterVelocityFactor;
-    double damping = (3.0f - current(highcutReso)) * factor;
-    if (damping < 0.04)
-        damping = (double)0.04f;
-    const double position = current(highcutFreq);
-    const auto cutoff = (float)(factor * ((20000.0 - f) * (position * position) + f));
-    voice.filter.setCutoffAndDamping(std::max(std::min(cutoff, 15000.0f), 60.0f), damping);
+    voice.filter.setCutoffAndDamping(filterCutoff(f, current(highcutFreq), voice.filterVelocityFactor),
+                                     filterDamping(current(highcutReso), voice.filterVelocityFactor));
     const float y = voice.filter.process(x);
 
     const float rightAngle = std::fmod((float)(voice.wobblePhase + std::numbers::pi), twoPiFloat);

@@ -24,6 +24,14 @@ public:
     void freeVoice(int) override {}
     void render(const SoundRun& run, float* left, float* right) override;
 
+    // One oscillator sample at a phase in [0, 1): a sine squeezed into the first `width` of the
+    // period (holding just below a full cycle after it), blended towards its square by `morph`.
+    static float shapedOscillator(double phase, float width, float morph);
+    // The voice filter's cutoff in Hz for the sounding frequency f, limited to 60..15000.
+    static float filterCutoff(double f, float cutoffPosition, float filterVelocityFactor);
+    // The voice filter's damping, never below 0.04 (in single precision).
+    static double filterDamping(float resonance, float filterVelocityFactor);
+
     // A resonant two-pole low-pass filter (bilinear form), coefficients and state in double.
     struct LowPass
     {

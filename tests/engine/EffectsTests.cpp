@@ -92,16 +92,29 @@ TEST(Delay, LengthChangeRefillsSilentlyThenFadesIn)
 
 TEST(Delay, MixZeroSilencesTheReturnButTheLineRuns)
 {
-    EngineDriver engine;
-    auto& channel = engine.channel;
-    channel.setParameterNormalised(delayMix, 0.0f);
-    channel.setParameterNormalised(chorus, 0.0f);
-    channel.setParameterNormalised(mainVolume, 1.0f);
-    float frame[2] = {0.5f, -0.25f};
-    channel.postProcessFrame(frame);
-    EXPECT_FLOAT_EQ(frame[0], 0.4f * 0.5f) << "volume 1 is a gain of 0.4";
-    EXPECT_FLOAT_EQ(frame[1], 0.4f * -0.25f);
-    EXPECT_GT(channel.getDelayLine(0).getLength(), 1);
+    // Whatever the delay holds, at mix 0 only the dry signal passes, at a gain of 0.4 for volume 1.
+    struct Setting
+    {
+        float feedback, length, volume;
+    };
+    std::vector<std::vector<float>> outputs;
+    for (const auto& setting : {Setting{0.9f, 0.0f, 1.0f}, Setting{0.0f, 1.0f, 1.0f}, Setting{0.0f, 1.0f, 0.5f}})
+    {
+        EngineDriver engine;
+        auto& channel = engine.channel;
+        channel.setParameterNormalised(delayMix, 0.0f);
+        channel.setParameterNormalised(chorus, 0.0f);
+        channel.setParameterNormalised(delayFeedback, setting.feedback);
+        channel.setParameterNormalised(delayLength, setting.length);
+        channel.setParameterNormalised(mainVolume, setting.volume);
+        engine.noteOn(60);
+        engine.run(30000);
+        EXPECT_GT(channel.getDelayLine(0).getLength(), 1) << "the line runs";
+        outputs.push_back(engine.left);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << "the return is not heard";
+    for (size_t i = 0; i < outputs[1].size(); ++i)
+        ASSERT_EQ(outputs[1][i], 2.0f * outputs[2][i]) << "gain 0.4 against 0.2, frame " << i;
 }
 
 TEST(Chorus, DepthFromParameterAndRate)

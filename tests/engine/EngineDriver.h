@@ -43,6 +43,12 @@ struct EngineDriver
 
     SynthBase::Voice* voiceFor(int note) const { return channel.getVoiceForNoteSlot(note); }
 
+    // The amplitude envelope of a sounding voice.
+    VoiceBank::EnvelopeReading ampEnvelope(const SynthBase::Voice* voice) const
+    {
+        return channel.getVoiceBank().ampEnvelope(static_cast<const InstrumentVoice*>(voice)->getLane());
+    }
+
     std::vector<SynthBase::Voice*> activeVoices() const
     {
         std::vector<SynthBase::Voice*> voices;
