@@ -88,20 +88,6 @@ void ChorusLine::setDepth(float depth)
     readPosition = wrap(writePosition - depthFrames + length, length);
 }
 
-float ChorusLine::read(float m) const
-{
-    const float p = (float)length + (float)depthFrames * m + (float)readPosition;
-    const auto frac = (float)(p - std::floor((double)p));
-    const int32_t j = wrap((int32_t)p, length);
-    return frac * buffer[(size_t)wrap(j + 1, length)] + (1.0f - frac) * buffer[(size_t)j];
-}
-
-float ChorusLine::process(float input)
-{
-    write(input);
-    return read(std::sin(nextLfoAngle()));
-}
-
 void ChorusLine::planReads(const float* angles, int count, ReadPlan& plan) const
 {
     HWY_DYNAMIC_DISPATCH(orvelund::PlanChorusReads)(angles, count, length, depthFrames, readPosition, plan);

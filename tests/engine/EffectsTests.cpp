@@ -18,6 +18,19 @@ float lengthIndex(int i)
 {
     return (float)i / 5.0f;
 }
+
+// One frame through a chorus line, as a run of one frame.
+float chorusFrame(ChorusLine& line, float input)
+{
+    float angle;
+    ChorusLine::ReadPlan plan;
+    line.nextLfoAngles(&angle, 1);
+    line.planReads(&angle, 1, plan);
+    ChorusLine::Planned planned(line, plan);
+    const float output = planned.process(input, 0);
+    planned.finish(1);
+    return output;
+}
 } // namespace
 
 TEST(Delay, LengthFromNoteValueAndTempo)
@@ -135,7 +148,7 @@ TEST(Chorus, ZeroDepthPassesTheSignalAndDepthDelaysIt)
     {
         still.setDepth(0.0f);
         const float x = (float)i * 0.01f;
-        ASSERT_EQ(still.process(x), x);
+        ASSERT_EQ(chorusFrame(still, x), x);
     }
 
     // With depth the read point stays between the newest sample and 2 * depth frames behind.
@@ -145,7 +158,7 @@ TEST(Chorus, ZeroDepthPassesTheSignalAndDepthDelaysIt)
     {
         moving.setDepth(0.002f);
         const auto newest = (float)i;
-        const float y = moving.process(newest);
+        const float y = chorusFrame(moving, newest);
         ASSERT_LE(y, newest);
         ASSERT_GE(y, newest - 2.0f * 88.0f - 1.0f);
     }
@@ -198,13 +211,13 @@ TEST(Chorus, SkippedSilenceLeavesTheLinesAsProcessingItWould)
         for (int i = 0; i < 40; ++i, ++frame)
         {
             const auto x = (float)(frame % 17) - 8.0f;
-            ASSERT_EQ(processedA.process(x), skippedA.process(x));
-            ASSERT_EQ(processedB.process(-x), skippedB.process(-x));
+            ASSERT_EQ(chorusFrame(processedA, x), chorusFrame(skippedA, x));
+            ASSERT_EQ(chorusFrame(processedB, -x), chorusFrame(skippedB, -x));
         }
         for (int i = 0; i < 63; ++i)
         {
-            processedA.process(0.0f);
-            processedB.process(0.0f);
+            chorusFrame(processedA, 0.0f);
+            chorusFrame(processedB, 0.0f);
         }
         ChorusLine::skipSilentFrames(skippedA, skippedB, 63);
         frame += 63;
@@ -279,7 +292,7 @@ TEST(Chorus, PlannedRunsPlayAndKeepTrackOfSilenceAsFrameByFrame)
         {
             const float x = stretchInput(frame);
             ASSERT_EQ(std::bit_cast<uint32_t>(planned.process(x, i)),
-                      std::bit_cast<uint32_t>(frameByFrame.process(x)))
+                      std::bit_cast<uint32_t>(chorusFrame(frameByFrame, x)))
                 << "frame " << frame;
         }
         planned.finish(count);

@@ -48,3 +48,46 @@ TEST(VectorSine, EqualsTheLibrarySineOnEveryVectorUnit)
     hwy::SetSupportedTargetsForTest(0);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());
 }
+
+// The filters' coefficients divide by the tangent of pi * cutoff / rate; the vector tangent must
+// be the C library's, bit for bit, on every vector unit. Checked at every engine rate the host
+// rates give (each filter rate as a double and rounded to float) over every 97th float cutoff
+// from 20 Hz up to just under Nyquist, and over angles spread evenly across (0, pi / 2).
+TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
+{
+    std::vector<double> angles;
+    for (const double hostRate : {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+        for (const double rate : {2.0 * hostRate, (double)(float)(2.0 * hostRate)})
+            for (float cutoff = 20.0f; cutoff < (float)(rate * 0.49);)
+            {
+                angles.push_back(M_PI * (double)cutoff / rate);
+                uint32_t bits;
+                std::memcpy(&bits, &cutoff, sizeof bits);
+                bits += 97;
+                std::memcpy(&cutoff, &bits, sizeof bits);
+            }
+    for (int i = 1; i < 2000000; ++i)
+        angles.push_back(1.5393804002589986 * i / 2000000.0); // up to 0.49 pi
+    // An odd count also takes the lanes that do not fill a vector.
+    angles.push_back(1.0e-3);
+
+    std::vector<double> expected(angles.size());
+    for (size_t i = 0; i < angles.size(); ++i)
+        expected[i] = std::tan(angles[i]);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+        std::vector<double> tangents(angles.size());
+        tangentsOf(angles.data(), tangents.data(), (int)angles.size());
+        size_t differences = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < angles.size(); ++i)
+            if (std::memcmp(&tangents[i], &expected[i], sizeof(double)) != 0 && differences++ == 0)
+                first = i;
+        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << " of " << angles.size() << ": first at angle "
+                                   << angles[first] << ", " << tangents[first] << " instead of " << expected[first];
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
