@@ -146,6 +146,66 @@ HWY_INLINE hn::Vec<D> StepEnvelopes(D d, VoiceBank::EnvelopeLanes& e, size_t o)
     return hn::IfThenElseZero(hn::Not(ends), level);
 }
 
+// How a run's envelopes move: every lane through its own segments, or (no segment of any lane
+// ending within the run) each by its segment's step, or not at all (every step 0).
+enum class Envelopes
+{
+    masked,
+    stepping,
+    steady,
+};
+
+// One envelope of a vector of lanes, one frame on, within its segment.
+template <class D>
+HWY_INLINE hn::Vec<D> StepWithinSegments(D d, VoiceBank::EnvelopeLanes& e, size_t o)
+{
+    const hn::Rebind<float, D> df;
+    const auto level = hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, hn::Load(df, e.level + o)), hn::Load(d, e.runStep + o)));
+    hn::Store(level, df, e.level + o);
+    return hn::PromoteTo(d, level);
+}
+
+template <class D>
+HWY_INLINE hn::Vec<D> LevelOf(D d, Envelopes mode, VoiceBank::EnvelopeLanes& e, size_t o)
+{
+    if (mode == Envelopes::masked)
+        return StepEnvelopes(d, e, o);
+    if (mode == Envelopes::stepping)
+        return StepWithinSegments(d, e, o);
+    return hn::PromoteTo(d, hn::Load(hn::Rebind<float, D>(), e.level + o));
+}
+
+// The sine table's entry for the wobble at `phase`, one side: the angle wrapped by the whole
+// periods taken off last time when that still lands in [0, period) (the phase grows slowly), and
+// the entry looked up again only when some lane's index moved.
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::Vec<D> phase, double* periods,
+                                                 int32_t* indices, float* values)
+{
+    const hn::Rebind<float, D> df;
+    const hn::Rebind<int32_t, D> di;
+    const auto p = hn::Set(d, period);
+    const auto angle = hn::DemoteTo(df, phase);
+    const auto a = hn::PromoteTo(d, angle);
+    const auto remainder = hn::Sub(a, hn::Mul(hn::Load(d, periods), p));
+    hn::Vec<hn::Rebind<float, D>> wrapped;
+    if (hn::AllTrue(d, hn::And(hn::Ge(remainder, hn::Zero(d)), hn::Lt(remainder, p))))
+        wrapped = hn::DemoteTo(df, remainder);
+    else
+    {
+        wrapped = WrapAngles(df, angle);
+        hn::Store(hn::Round(hn::Div(hn::Sub(a, hn::PromoteTo(d, wrapped)), p)), d, periods);
+    }
+    const auto index = hn::ConvertTo(di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, wrapped), hn::Set(d, tableIndexPerRadian))));
+    if (!hn::AllTrue(di, hn::Eq(index, hn::Load(di, indices))))
+    {
+        hn::Store(index, di, indices);
+        for (size_t v = 0; v < hn::Lanes(d); ++v)
+            values[v] = table[indices[v]];
+    }
+    return hn::Load(df, values);
+}
+
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -157,7 +217,7 @@ struct Kernel
     // Frame `frame`: clocks, envelopes, pitch and both phases; what the later passes need of the
     // frame goes to its place in the run. Voices that finish on this frame get it noted.
     static HWY_INLINE void Advance(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
-                                   size_t lanes, int frame, int* finishedAt)
+                                   size_t lanes, int frame, Envelopes envelopes, int* finishedAt)
     {
         const D d;
         const DF df;
@@ -172,16 +232,21 @@ struct Kernel
         {
             const auto wobblePhase = hn::Add(hn::Load(d, s.wobblePhase + o), hn::Set(d, w));
             hn::Store(wobblePhase, d, s.wobblePhase + o);
-            hn::Store(wobblePhase, d, r.wobblePhase + at + o);
+            hn::Store(WobbleAt(d, s.sineTable, wobblePhase, s.wobblePeriods + o, s.wobbleIndex + o, s.wobbleValue + o),
+                      df, r.wobble + at + o);
+            hn::Store(WobbleAt(d, s.sineTable, hn::Add(wobblePhase, hn::Set(d, std::numbers::pi)),
+                               s.rightWobblePeriods + o, s.rightWobbleIndex + o, s.rightWobbleValue + o),
+                      df, r.rightWobble + at + o);
             const auto vibratoPhase = hn::Add(hn::Load(d, s.vibratoPhase + o), hn::Set(d, 16.0 * s.inverseRate));
             hn::Store(vibratoPhase, d, s.vibratoPhase + o);
 
-            hn::Store(hn::DemoteTo(df, StepEnvelopes(d, s.mod, o)), df, r.modLevel + at + o);
-            const auto ampLevel = StepEnvelopes(d, s.amp, o);
+            hn::Store(hn::DemoteTo(df, LevelOf(d, envelopes, s.mod, o)), df, r.modLevel + at + o);
+            const auto ampLevel = LevelOf(d, envelopes, s.amp, o);
             hn::Store(hn::DemoteTo(df, ampLevel), df, r.ampLevel + at + o);
             // A voice ends on the frame its amplitude reaches 0 or its envelope goes idle.
-            const auto ends =
-                hn::Or(hn::Eq(ampLevel, hn::Zero(d)), hn::Eq(hn::Load(d, s.amp.state + o), hn::Zero(d)));
+            auto ends = hn::Eq(ampLevel, hn::Zero(d));
+            if (envelopes == Envelopes::masked)
+                ends = hn::Or(ends, hn::Eq(hn::Load(d, s.amp.state + o), hn::Zero(d)));
             if (HWY_UNLIKELY(!hn::AllFalse(d, ends)))
             {
                 HWY_ALIGN double ended[maxLanes];
@@ -355,8 +420,7 @@ struct Kernel
 // The passes over the whole run that do not wait for the frame before, in the widest vectors,
 // for the frames from `first` to `end` whose inputs are alike. Vectors may run past the end into
 // the next frames, whose own pass comes later and writes them again.
-void ModulatorAngles(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first,
-                     size_t end)
+void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
 {
     const Whole d;
     const WholeFloats df;
@@ -364,14 +428,8 @@ void ModulatorAngles(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInp
     const auto depth = hn::Set(df, in.wobbleDepth);
     for (size_t i = first; i < end; i += hn::Lanes(d))
     {
-        const auto wobblePhase = hn::LoadU(d, r.wobblePhase + i);
-        const auto wobble = SineAt(df, s.sineTable, WrapAngles(df, hn::DemoteTo(df, wobblePhase)));
-        const auto rightWobble = SineAt(
-            df, s.sineTable, WrapAngles(df, hn::DemoteTo(df, hn::Add(wobblePhase, hn::Set(d, std::numbers::pi)))));
-        hn::StoreU(wobble, df, r.wobble + i);
-        hn::StoreU(rightWobble, df, r.rightWobble + i);
-        hn::StoreU(hn::Mul(hn::Add(hn::Mul(wobble, depth), one), hn::LoadU(df, r.modLevel + i)), df,
-                   r.modScale + i);
+        hn::StoreU(hn::Mul(hn::Add(hn::Mul(hn::LoadU(df, r.wobble + i), depth), one), hn::LoadU(df, r.modLevel + i)),
+                   df, r.modScale + i);
         hn::StoreU(OscillatorAngle(hn::LoadU(d, r.modulatorPhase + i), in.modulatorWidth), df, r.angle + i);
     }
 }
@@ -433,6 +491,47 @@ HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pas
     }
 }
 
+// Whether any lane's envelope ends a segment within the next `frames` frames; each envelope's
+// step within its segment. (An idle amplitude ends its voice at once.)
+inline Envelopes PlanEnvelopes(VoiceBank::Lanes& s, int count, int frames)
+{
+    using State = AdsrEnvelope::State;
+    bool steady = true;
+    for (auto* e : {&s.amp, &s.mod})
+        for (int v = 0; v < count; ++v)
+        {
+            double left = 0.0;
+            double step = 0.0;
+            switch ((State)(int32_t)e->state[v])
+            {
+            case State::attack:
+                left = e->attackFrames[v] - 1.0 - e->counter[v];
+                step = e->attackStep[v];
+                break;
+            case State::decay:
+                left = e->decayFrames[v] - 1.0 - e->counter[v];
+                step = e->decayStep[v];
+                break;
+            case State::release:
+                left = e->releaseFrames[v] - 1.0 - e->counter[v];
+                step = e->releaseStep[v];
+                break;
+            case State::sustain:
+                left = e->sustainLevel[v] > 0.0f ? frames : 0.0;
+                break;
+            case State::idle:
+            default:
+                left = e == &s.mod ? frames : 0.0;
+                break;
+            }
+            if (left < frames)
+                return Envelopes::masked;
+            e->runStep[v] = step;
+            steady = steady && step == 0.0;
+        }
+    return steady ? Envelopes::steady : Envelopes::stepping;
+}
+
 // Every pass of a run but the filters' and the spread's; answers the lanes per frame.
 template <class D>
 size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run)
@@ -440,13 +539,18 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
     const size_t lanes = ((size_t)run.voiceCount + hn::Lanes(D()) - 1) / hn::Lanes(D()) * hn::Lanes(D());
     for (int v = 0; v < run.voiceCount; ++v)
         run.finishedAt[v] = -1;
+    const auto envelopes = PlanEnvelopes(s, run.voiceCount, run.frames);
     for (int i = 0; i < run.frames; ++i)
-        Kernel<D>::Advance(s, r, run.inputs.voice(i), lanes, i, run.finishedAt);
+        Kernel<D>::Advance(s, r, run.inputs.voice(i), lanes, i, envelopes, run.finishedAt);
+    if (envelopes != Envelopes::masked)
+        for (auto* e : {&s.amp, &s.mod})
+            for (int v = 0; v < run.voiceCount; ++v)
+                e->counter[v] += run.frames;
 
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
     OverStretches(run.inputs, run.frames, lanes, [&](const VoiceFrameInputs& in, size_t first, size_t end)
-                  { ModulatorAngles(s, r, in, first, end); });
+                  { ModulatorAngles(r, in, first, end); });
     LaneSines(r.angle, r.sine, total);
     OverStretches(run.inputs, run.frames, lanes,
                   [&](const VoiceFrameInputs& in, size_t first, size_t end) { CarrierAngles(r, in, first, end); });
@@ -555,6 +659,7 @@ void VoiceBank::free(int lane)
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    forgetWobble(lane);
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.1;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.b0[v] = s.b1[v] = s.b2[v] = s.a1[v] = s.a2[v] = 0.0;
@@ -567,11 +672,20 @@ void VoiceBank::free(int lane)
         e->state[v] = (double)AdsrEnvelope::State::sustain;
         e->counter[v] = 0.0;
         e->attackFrames[v] = e->decayFrames[v] = e->releaseFrames[v] = 1.0;
-        e->attackStep[v] = e->decayStep[v] = e->releaseStep[v] = 0.0;
+        e->attackStep[v] = e->decayStep[v] = e->releaseStep[v] = e->runStep[v] = 0.0;
         e->level[v] = 0.0f;
         e->sustainLevel[v] = 1.0f;
     }
     s.amp.level[v] = 1.0f;
+}
+
+void VoiceBank::forgetWobble(int lane)
+{
+    // No periods taken off yet, and an index no angle gives, so that the entry is looked up.
+    auto& s = lanes;
+    s.wobblePeriods[lane] = s.rightWobblePeriods[lane] = 0.0;
+    s.wobbleIndex[lane] = s.rightWobbleIndex[lane] = -1;
+    s.wobbleValue[lane] = s.rightWobbleValue[lane] = 0.0f;
 }
 
 void VoiceBank::start(int lane, const NoteStart& note)
@@ -579,6 +693,7 @@ void VoiceBank::start(int lane, const NoteStart& note)
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    forgetWobble(lane);
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.0;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.lastCutoff[v] = s.lastDamping[v] = s.lastPitch[v] = std::numeric_limits<double>::quiet_NaN();
@@ -627,12 +742,15 @@ void VoiceBank::move(int from, int to)
     auto& s = lanes;
     const auto a = (size_t)from;
     const auto b = (size_t)to;
-    for (auto* field : {s.wobblePhase, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1, s.y2, s.b0,
+    for (auto* field : {s.wobblePhase, s.wobblePeriods, s.rightWobblePeriods, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1, s.y2, s.b0,
                         s.b1, s.b2, s.a1, s.a2, s.lastCutoff, s.lastDamping, s.lastPitch, s.modulatorIncrement,
                         s.carrierIncrement})
         field[b] = field[a];
-    for (auto* field : {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})
+    for (auto* field : {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor,
+                        s.wobbleValue, s.rightWobbleValue})
         field[b] = field[a];
+    s.wobbleIndex[b] = s.wobbleIndex[a];
+    s.rightWobbleIndex[b] = s.rightWobbleIndex[a];
     for (auto* e : {&s.amp, &s.mod})
     {
         for (auto* field : {e->state, e->counter, e->attackFrames, e->decayFrames, e->releaseFrames, e->attackStep,

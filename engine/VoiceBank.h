@@ -118,6 +118,8 @@ public:
         alignas(64) double attackStep[capacity];
         alignas(64) double decayStep[capacity];
         alignas(64) double releaseStep[capacity];
+        // The step of each lane's segment over a run in which no segment ends.
+        alignas(64) double runStep[capacity];
         alignas(64) float level[capacity];
         alignas(64) float sustainLevel[capacity];
     };
@@ -125,6 +127,14 @@ public:
     struct Lanes
     {
         alignas(64) double wobblePhase[capacity];
+        // Whole periods taken off the two wobble angles last time, and the sine table's index
+        // and entry each angle came to.
+        alignas(64) double wobblePeriods[capacity];
+        alignas(64) double rightWobblePeriods[capacity];
+        alignas(64) int32_t wobbleIndex[capacity];
+        alignas(64) int32_t rightWobbleIndex[capacity];
+        alignas(64) float wobbleValue[capacity];
+        alignas(64) float rightWobbleValue[capacity];
         alignas(64) double vibratoPhase[capacity];
         alignas(64) double modulatorPhase[capacity];
         alignas(64) double carrierPhase[capacity];
@@ -167,7 +177,6 @@ public:
     struct Run
     {
         static constexpr int size = maxSpan * capacity + 16;
-        alignas(64) double wobblePhase[size];
         alignas(64) double modulatorPhase[size];
         alignas(64) double carrierPhase[size];
         alignas(64) double pitch[size];
@@ -189,6 +198,8 @@ public:
     };
 
 private:
+    void forgetWobble(int lane);
+
     Lanes lanes{};
     Run scratch{};
 };
