@@ -175,37 +175,6 @@ HWY_INLINE hn::Vec<D> LevelOf(D d, Envelopes mode, VoiceBank::EnvelopeLanes& e, 
     return hn::PromoteTo(d, hn::Load(hn::Rebind<float, D>(), e.level + o));
 }
 
-// The sine table's entry for the wobble at `phase`, one side: the angle wrapped by the whole
-// periods taken off last time when that still lands in [0, period) (the phase grows slowly), and
-// the entry looked up again only when some lane's index moved.
-template <class D>
-HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::Vec<D> phase, double* periods,
-                                                 int32_t* indices, float* values)
-{
-    const hn::Rebind<float, D> df;
-    const hn::Rebind<int32_t, D> di;
-    const auto p = hn::Set(d, period);
-    const auto angle = hn::DemoteTo(df, phase);
-    const auto a = hn::PromoteTo(d, angle);
-    const auto remainder = hn::Sub(a, hn::Mul(hn::Load(d, periods), p));
-    hn::Vec<hn::Rebind<float, D>> wrapped;
-    if (hn::AllTrue(d, hn::And(hn::Ge(remainder, hn::Zero(d)), hn::Lt(remainder, p))))
-        wrapped = hn::DemoteTo(df, remainder);
-    else
-    {
-        wrapped = WrapAngles(df, angle);
-        hn::Store(hn::Round(hn::Div(hn::Sub(a, hn::PromoteTo(d, wrapped)), p)), d, periods);
-    }
-    const auto index = hn::ConvertTo(di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, wrapped), hn::Set(d, tableIndexPerRadian))));
-    if (!hn::AllTrue(di, hn::Eq(index, hn::Load(di, indices))))
-    {
-        hn::Store(index, di, indices);
-        for (size_t v = 0; v < hn::Lanes(d); ++v)
-            values[v] = table[indices[v]];
-    }
-    return hn::Load(df, values);
-}
-
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -232,11 +201,7 @@ struct Kernel
         {
             const auto wobblePhase = hn::Add(hn::Load(d, s.wobblePhase + o), hn::Set(d, w));
             hn::Store(wobblePhase, d, s.wobblePhase + o);
-            hn::Store(WobbleAt(d, s.sineTable, wobblePhase, s.wobblePeriods + o, s.wobbleIndex + o, s.wobbleValue + o),
-                      df, r.wobble + at + o);
-            hn::Store(WobbleAt(d, s.sineTable, hn::Add(wobblePhase, hn::Set(d, std::numbers::pi)),
-                               s.rightWobblePeriods + o, s.rightWobbleIndex + o, s.rightWobbleValue + o),
-                      df, r.rightWobble + at + o);
+            hn::Store(wobblePhase, d, r.wobblePhase + at + o);
             const auto vibratoPhase = hn::Add(hn::Load(d, s.vibratoPhase + o), hn::Set(d, 16.0 * s.inverseRate));
             hn::Store(vibratoPhase, d, s.vibratoPhase + o);
 
@@ -434,6 +399,31 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     }
 }
 
+// The wobble's sine table entries, both sides, for the run's `total` frames and voices: the
+// angles in vectors, the entries one by one (a vector gather is no faster on some processors).
+void Wobbles(const float* table, VoiceBank::Run& r, size_t count, size_t total)
+{
+    const Whole d;
+    const WholeFloats df;
+    const hn::Rebind<int32_t, Whole> di;
+    const auto index = [&](hn::Vec<Whole> phase)
+    {
+        const auto angle = WrapAngles(df, hn::DemoteTo(df, phase));
+        return hn::ConvertTo(di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian))));
+    };
+    for (size_t i = 0; i < total; i += hn::Lanes(d))
+    {
+        const auto phase = hn::Load(d, r.wobblePhase + i);
+        hn::Store(index(phase), di, r.wobbleIndex + i);
+        hn::Store(index(hn::Add(phase, hn::Set(d, std::numbers::pi))), di, r.rightWobbleIndex + i);
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        r.wobble[i] = table[r.wobbleIndex[i]];
+        r.rightWobble[i] = table[r.rightWobbleIndex[i]];
+    }
+}
+
 // The modulator's phase shift of the carrier (in carrier cycles, for this frame only) and the
 // carrier's angle.
 void CarrierAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
@@ -549,6 +539,7 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
 
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
+    Wobbles(s.sineTable, r, (size_t)run.frames * lanes, total);
     OverStretches(run.inputs, run.frames, lanes, [&](const VoiceFrameInputs& in, size_t first, size_t end)
                   { ModulatorAngles(r, in, first, end); });
     LaneSines(r.angle, r.sine, total);
@@ -659,7 +650,6 @@ void VoiceBank::free(int lane)
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
-    forgetWobble(lane);
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.1;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.b0[v] = s.b1[v] = s.b2[v] = s.a1[v] = s.a2[v] = 0.0;
@@ -679,21 +669,11 @@ void VoiceBank::free(int lane)
     s.amp.level[v] = 1.0f;
 }
 
-void VoiceBank::forgetWobble(int lane)
-{
-    // No periods taken off yet, and an index no angle gives, so that the entry is looked up.
-    auto& s = lanes;
-    s.wobblePeriods[lane] = s.rightWobblePeriods[lane] = 0.0;
-    s.wobbleIndex[lane] = s.rightWobbleIndex[lane] = -1;
-    s.wobbleValue[lane] = s.rightWobbleValue[lane] = 0.0f;
-}
-
 void VoiceBank::start(int lane, const NoteStart& note)
 {
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
-    forgetWobble(lane);
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.0;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.lastCutoff[v] = s.lastDamping[v] = s.lastPitch[v] = std::numeric_limits<double>::quiet_NaN();
@@ -742,15 +722,12 @@ void VoiceBank::move(int from, int to)
     auto& s = lanes;
     const auto a = (size_t)from;
     const auto b = (size_t)to;
-    for (auto* field : {s.wobblePhase, s.wobblePeriods, s.rightWobblePeriods, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1, s.y2, s.b0,
+    for (auto* field : {s.wobblePhase, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1, s.y2, s.b0,
                         s.b1, s.b2, s.a1, s.a2, s.lastCutoff, s.lastDamping, s.lastPitch, s.modulatorIncrement,
                         s.carrierIncrement})
         field[b] = field[a];
-    for (auto* field : {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor,
-                        s.wobbleValue, s.rightWobbleValue})
+    for (auto* field : {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})
         field[b] = field[a];
-    s.wobbleIndex[b] = s.wobbleIndex[a];
-    s.rightWobbleIndex[b] = s.rightWobbleIndex[a];
     for (auto* e : {&s.amp, &s.mod})
     {
         for (auto* field : {e->state, e->counter, e->attackFrames, e->decayFrames, e->releaseFrames, e->attackStep,

@@ -127,14 +127,6 @@ public:
     struct Lanes
     {
         alignas(64) double wobblePhase[capacity];
-        // Whole periods taken off the two wobble angles last time, and the sine table's index
-        // and entry each angle came to.
-        alignas(64) double wobblePeriods[capacity];
-        alignas(64) double rightWobblePeriods[capacity];
-        alignas(64) int32_t wobbleIndex[capacity];
-        alignas(64) int32_t rightWobbleIndex[capacity];
-        alignas(64) float wobbleValue[capacity];
-        alignas(64) float rightWobbleValue[capacity];
         alignas(64) double vibratoPhase[capacity];
         alignas(64) double modulatorPhase[capacity];
         alignas(64) double carrierPhase[capacity];
@@ -177,6 +169,7 @@ public:
     struct Run
     {
         static constexpr int size = maxSpan * capacity + 16;
+        alignas(64) double wobblePhase[size];
         alignas(64) double modulatorPhase[size];
         alignas(64) double carrierPhase[size];
         alignas(64) double pitch[size];
@@ -187,6 +180,8 @@ public:
         alignas(64) float modScale[size];
         alignas(64) float wobble[size];
         alignas(64) float rightWobble[size];
+        alignas(64) int32_t wobbleIndex[size];
+        alignas(64) int32_t rightWobbleIndex[size];
         alignas(64) float angle[size];
         alignas(64) float sine[size];
         alignas(64) float input[size];
@@ -198,8 +193,6 @@ public:
     };
 
 private:
-    void forgetWobble(int lane);
-
     Lanes lanes{};
     Run scratch{};
 };
