@@ -183,88 +183,120 @@ struct Kernel
     using DF = hn::Rebind<float, D>;
     using VD = hn::Vec<D>;
 
-    // Frame `frame`: clocks, envelopes, pitch and both phases; what the later passes need of the
-    // frame goes to its place in the run. Voices that finish on this frame get it noted.
+    // The frames from `first` to `end`, whose inputs are alike: clocks, envelopes, pitch and both
+    // phases, one vector of lanes after the other with its state held from frame to frame; what
+    // the later passes need of each frame goes to its place in the run. Voices that finish on a
+    // frame get it noted.
     static HWY_INLINE void Advance(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
-                                   size_t lanes, int frame, Envelopes envelopes, int* finishedAt)
+                                   size_t lanes, int first, int end, Envelopes envelopes, int* finishedAt)
     {
         const D d;
         const DF df;
-        const size_t at = (size_t)frame * lanes;
-        const double w = in.wobbleSpeed * s.inverseRate;
-        const double vibratoScale = 2.0 * w + 2.0;
+        const auto wobbleStep = hn::Set(d, in.wobbleSpeed * s.inverseRate);
+        const auto vibratoStep = hn::Set(d, 16.0 * s.inverseRate);
+        const auto vibratoScale = hn::Set(d, 2.0 * (in.wobbleSpeed * s.inverseRate) + 2.0);
+        const auto ratio = hn::Set(d, in.modulatorRatio);
+        const auto rate = hn::Set(d, s.rate);
         const bool sameRatio = in.modulatorRatio == s.lastRatio;
         s.lastRatio = in.modulatorRatio;
-        bool pitchMoved = false;
+        for (int i = first; i < end; ++i)
+            r.pitchMoved[i] = false;
 
         for (size_t o = 0; o < lanes; o += hn::Lanes(d))
         {
-            const auto wobblePhase = hn::Add(hn::Load(d, s.wobblePhase + o), hn::Set(d, w));
-            hn::Store(wobblePhase, d, s.wobblePhase + o);
-            hn::Store(wobblePhase, d, r.wobblePhase + at + o);
-            const auto vibratoPhase = hn::Add(hn::Load(d, s.vibratoPhase + o), hn::Set(d, 16.0 * s.inverseRate));
-            hn::Store(vibratoPhase, d, s.vibratoPhase + o);
-
-            hn::Store(hn::DemoteTo(df, LevelOf(d, envelopes, s.mod, o)), df, r.modLevel + at + o);
-            const auto ampLevel = LevelOf(d, envelopes, s.amp, o);
-            hn::Store(hn::DemoteTo(df, ampLevel), df, r.ampLevel + at + o);
-            // A voice ends on the frame its amplitude reaches 0 or its envelope goes idle.
-            auto ends = hn::Eq(ampLevel, hn::Zero(d));
-            if (envelopes == Envelopes::masked)
-                ends = hn::Or(ends, hn::Eq(hn::Load(d, s.amp.state + o), hn::Zero(d)));
-            if (HWY_UNLIKELY(!hn::AllFalse(d, ends)))
-            {
-                HWY_ALIGN double ended[maxLanes];
-                hn::Store(hn::IfThenElseZero(ends, hn::Set(d, 1.0)), d, ended);
-                for (size_t v = 0; v < hn::Lanes(d); ++v)
-                    if (ended[v] != 0.0 && finishedAt[o + v] < 0)
-                        finishedAt[o + v] = frame;
-            }
-
-            // Bend of up to two semitones, vibrato of 5 % of the unbent note frequency.
+            auto wobblePhase = hn::Load(d, s.wobblePhase + o);
+            auto vibratoPhase = hn::Load(d, s.vibratoPhase + o);
+            auto modulatorPhase = hn::Load(d, s.modulatorPhase + o);
+            auto carrierPhase = hn::Load(d, s.carrierPhase + o);
+            auto lastPitch = hn::Load(d, s.lastPitch + o);
+            auto modulatorIncrement = hn::Load(d, s.modulatorIncrement + o);
+            auto carrierIncrement = hn::Load(d, s.carrierIncrement + o);
+            auto ampLevel = hn::PromoteTo(d, hn::Load(df, s.amp.level + o));
+            auto modLevel = hn::PromoteTo(d, hn::Load(df, s.mod.level + o));
+            const auto ampStep = hn::Load(d, s.amp.runStep + o);
+            const auto modStep = hn::Load(d, s.mod.runStep + o);
             const auto frequency = hn::Load(df, s.frequency + o);
-            auto f = hn::PromoteTo(d, hn::Mul(hn::Set(df, in.bendFactor), frequency));
-            if (in.wheel != 0.0)
-            {
-                const auto vibratoAngle =
-                    WrapAngles(df, hn::DemoteTo(df, hn::Mul(hn::Set(d, vibratoScale), vibratoPhase)));
-                const auto sine = SineAt(df, s.sineTable, vibratoAngle);
-                const auto swing = hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
-                f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
-            }
-            hn::Store(f, d, r.pitch + at + o);
+            // Bend of up to two semitones; vibrato of 5 % of the unbent note frequency.
+            const auto bent = hn::PromoteTo(d, hn::Mul(hn::Set(df, in.bendFactor), frequency));
+            const auto shiftScale = hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o));
+            const auto volume = hn::Load(df, s.volumeVelocityFactor + o);
+            bool ratioHolds = sameRatio;
 
-            // The phase increments are those of the last frame as long as the pitch and ratio are.
-            const bool samePitch = hn::AllTrue(d, hn::Eq(f, hn::Load(d, s.lastPitch + o)));
-            pitchMoved |= !samePitch;
-            VD modulatorIncrement;
-            VD carrierIncrement;
-            if (sameRatio && samePitch)
+            for (int i = first; i < end; ++i)
             {
-                modulatorIncrement = hn::Load(d, s.modulatorIncrement + o);
-                carrierIncrement = hn::Load(d, s.carrierIncrement + o);
+                const size_t at = (size_t)i * lanes + o;
+                wobblePhase = hn::Add(wobblePhase, wobbleStep);
+                hn::Store(wobblePhase, d, r.wobblePhase + at);
+                vibratoPhase = hn::Add(vibratoPhase, vibratoStep);
+
+                if (envelopes == Envelopes::masked)
+                {
+                    modLevel = StepEnvelopes(d, s.mod, o);
+                    ampLevel = StepEnvelopes(d, s.amp, o);
+                }
+                else if (envelopes == Envelopes::stepping)
+                {
+                    modLevel = hn::PromoteTo(d, hn::DemoteTo(df, hn::Add(modLevel, modStep)));
+                    ampLevel = hn::PromoteTo(d, hn::DemoteTo(df, hn::Add(ampLevel, ampStep)));
+                }
+                hn::Store(hn::DemoteTo(df, modLevel), df, r.modLevel + at);
+                hn::Store(hn::DemoteTo(df, ampLevel), df, r.ampLevel + at);
+                // A voice ends on the frame its amplitude reaches 0 or its envelope goes idle.
+                auto ends = hn::Eq(ampLevel, hn::Zero(d));
+                if (envelopes == Envelopes::masked)
+                    ends = hn::Or(ends, hn::Eq(hn::Load(d, s.amp.state + o), hn::Zero(d)));
+                if (HWY_UNLIKELY(!hn::AllFalse(d, ends)))
+                    NoteEnds(d, ends, o, i, finishedAt);
+
+                auto f = bent;
+                if (in.wheel != 0.0)
+                {
+                    const auto vibratoAngle = WrapAngles(df, hn::DemoteTo(df, hn::Mul(vibratoScale, vibratoPhase)));
+                    const auto sine = SineAt(df, s.sineTable, vibratoAngle);
+                    const auto swing = hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
+                    f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
+                }
+                hn::Store(f, d, r.pitch + at);
+
+                // The phase increments are those of the last frame as long as the pitch and ratio are.
+                if (!(ratioHolds && hn::AllTrue(d, hn::Eq(f, lastPitch))))
+                {
+                    r.pitchMoved[i] = true;
+                    modulatorIncrement = hn::Div(hn::Mul(ratio, f), rate);
+                    carrierIncrement = hn::Div(f, rate);
+                    lastPitch = f;
+                    ratioHolds = true;
+                }
+                modulatorPhase = WrapBelowOne(d, hn::Add(modulatorPhase, modulatorIncrement));
+                hn::Store(modulatorPhase, d, r.modulatorPhase + at);
+                carrierPhase = WrapBelowOne(d, hn::Add(carrierPhase, carrierIncrement));
+                hn::Store(carrierPhase, d, r.carrierPhase + at);
+                hn::Store(shiftScale, df, r.shiftScale + at);
+                hn::Store(volume, df, r.volume + at);
             }
-            else
-            {
-                modulatorIncrement = hn::Div(hn::Mul(hn::Set(d, in.modulatorRatio), f), hn::Set(d, s.rate));
-                carrierIncrement = hn::Div(f, hn::Set(d, s.rate));
-                hn::Store(modulatorIncrement, d, s.modulatorIncrement + o);
-                hn::Store(carrierIncrement, d, s.carrierIncrement + o);
-                hn::Store(f, d, s.lastPitch + o);
-            }
-            const auto modulatorPhase =
-                WrapBelowOne(d, hn::Add(hn::Load(d, s.modulatorPhase + o), modulatorIncrement));
+
+            hn::Store(wobblePhase, d, s.wobblePhase + o);
+            hn::Store(vibratoPhase, d, s.vibratoPhase + o);
             hn::Store(modulatorPhase, d, s.modulatorPhase + o);
-            hn::Store(modulatorPhase, d, r.modulatorPhase + at + o);
-            const auto carrierPhase = WrapBelowOne(d, hn::Add(hn::Load(d, s.carrierPhase + o), carrierIncrement));
             hn::Store(carrierPhase, d, s.carrierPhase + o);
-            hn::Store(carrierPhase, d, r.carrierPhase + at + o);
-
-            hn::Store(hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o)), df,
-                      r.shiftScale + at + o);
-            hn::Store(hn::Load(df, s.volumeVelocityFactor + o), df, r.volume + at + o);
+            hn::Store(lastPitch, d, s.lastPitch + o);
+            hn::Store(modulatorIncrement, d, s.modulatorIncrement + o);
+            hn::Store(carrierIncrement, d, s.carrierIncrement + o);
+            if (envelopes == Envelopes::stepping)
+            {
+                hn::Store(hn::DemoteTo(df, ampLevel), df, s.amp.level + o);
+                hn::Store(hn::DemoteTo(df, modLevel), df, s.mod.level + o);
+            }
         }
-        r.pitchMoved[frame] = pitchMoved;
+    }
+
+    static HWY_NOINLINE void NoteEnds(D d, hn::Mask<D> ends, size_t o, int frame, int* finishedAt)
+    {
+        HWY_ALIGN double ended[maxLanes];
+        hn::Store(hn::IfThenElseZero(ends, hn::Set(d, 1.0)), d, ended);
+        for (size_t v = 0; v < hn::Lanes(d); ++v)
+            if (ended[v] != 0.0 && finishedAt[o + v] < 0)
+                finishedAt[o + v] = frame;
     }
 
     // The filters' cutoff and damping for the pitch f and a frame's controls, and their
@@ -465,9 +497,9 @@ void Spreads(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t
     }
 }
 
-// pass(inputs, first, end) for each stretch of frames with alike inputs.
+// pass(inputs, first, end) for each stretch of frames [first, end) with alike inputs.
 template <class Pass>
-HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pass)
+HWY_INLINE void OverFrameStretches(RunInputs in, int frames, Pass&& pass)
 {
     for (int i = 0; i < frames;)
     {
@@ -476,9 +508,17 @@ HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pas
             ++end;
         if (end >= in.repeatsFrom)
             end = frames;
-        pass(in.voice(i), (size_t)i * lanes, (size_t)end * lanes);
+        pass(in.voice(i), i, end);
         i = end;
     }
+}
+
+// The same with the stretches' first and end elements of the run's arrays.
+template <class Pass>
+HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pass)
+{
+    OverFrameStretches(in, frames, [&](const VoiceFrameInputs& inputs, int first, int end)
+                       { pass(inputs, (size_t)first * lanes, (size_t)end * lanes); });
 }
 
 // Whether any lane's envelope ends a segment within the next `frames` frames; each envelope's
@@ -530,8 +570,8 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
     for (int v = 0; v < run.voiceCount; ++v)
         run.finishedAt[v] = -1;
     const auto envelopes = PlanEnvelopes(s, run.voiceCount, run.frames);
-    for (int i = 0; i < run.frames; ++i)
-        Kernel<D>::Advance(s, r, run.inputs.voice(i), lanes, i, envelopes, run.finishedAt);
+    OverFrameStretches(run.inputs, run.frames, [&](const VoiceFrameInputs& in, int first, int end)
+                       { Kernel<D>::Advance(s, r, in, lanes, first, end, envelopes, run.finishedAt); });
     if (envelopes != Envelopes::masked)
         for (auto* e : {&s.amp, &s.mod})
             for (int v = 0; v < run.voiceCount; ++v)
