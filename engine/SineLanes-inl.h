@@ -84,43 +84,38 @@ HWY_INLINE hn::Mask<hn::Rebind<double, DF>> RoundedSines(DF df, hn::Vec<DF> angl
     return hn::Or(nearMidpoint, outside);
 }
 
-// sines[i] = std::sin(angles[i]) for i < count, bit for bit, in the widest vectors. Which lanes
-// need the library is kept as one byte of mask bits per vector, and those lanes are handed to it
-// together after the vectors: a branch per lane would mostly be mispredicted, and compressing the
-// lanes' positions to memory is slow on some processors.
+// sines[i] = std::sin(angles[i]) for i < count, bit for bit, in the widest vectors. The lanes
+// that need the library are gathered without a branch per lane (which would mostly be
+// mispredicted) and handed to it together.
 HWY_INLINE void LaneSines(const float* HWY_RESTRICT angles, float* HWY_RESTRICT sines, size_t count)
 {
     const hn::ScalableTag<double> d;
     const hn::Rebind<float, decltype(d)> df;
+    const hn::RebindToSigned<decltype(d)> di;
     const size_t step = hn::Lanes(d);
-    static_assert(HWY_MAX_BYTES / sizeof(double) <= 8, "a vector's mask bits fit in one byte");
     constexpr size_t chunk = 256;
-    uint8_t marked[chunk];
+    // CompressStore may write a whole vector past the lanes it keeps.
+    HWY_ALIGN int64_t marked[chunk + 64];
+
+    // Made once: Highway builds an Iota through memory, which the vector load then waits for.
+    const auto lane = hn::Iota(di, 0);
 
     const size_t vectorLanes = count - count % step;
     size_t o = 0;
     while (o < vectorLanes)
     {
-        const size_t start = o;
-        const size_t end = std::min(vectorLanes, o + chunk * step);
-        bool any = false;
-        for (size_t k = 0; o < end; o += step, ++k)
+        const size_t end = std::min(vectorLanes, o + chunk);
+        size_t markedCount = 0;
+        for (; o < end; o += step)
         {
             hn::Vec<decltype(df)> values;
             const auto mask = RoundedSines(df, hn::LoadU(df, angles + o), values);
             hn::StoreU(values, df, sines + o);
-            marked[k] = 0;
-            hn::StoreMaskBits(d, mask, marked + k);
-            any = any || marked[k] != 0;
+            markedCount += hn::CompressStore(hn::Add(lane, hn::Set(di, (int64_t)o)), hn::RebindMask(di, mask),
+                                             di, marked + markedCount);
         }
-        if (!any)
-            continue;
-        for (size_t at = start, k = 0; at < end; at += step, ++k)
-            for (unsigned bits = marked[k]; bits != 0; bits &= bits - 1)
-            {
-                const size_t i = at + hwy::Num0BitsBelowLS1Bit_Nonzero32(bits);
-                sines[i] = std::sin(angles[i]);
-            }
+        for (size_t i = 0; i < markedCount; ++i)
+            sines[marked[i]] = std::sin(angles[marked[i]]);
     }
     for (; o < count; ++o)
         sines[o] = std::sin(angles[o]);
