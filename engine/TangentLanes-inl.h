@@ -4,13 +4,12 @@
 // The filters' coefficients divide by the tangent of pi * cutoff / rate, an angle in (0, pi / 2).
 // The tangent is computed here to about 2^-64 of its value with pairs of doubles (a head and a
 // tail), which tells where it lies between two doubles far better than one double could. The C
-// library's own tangent is off by up to 0.563 of a step, and so rounds the other way where the
-// true value lies within 0.063 of a step of the midpoint between two doubles. How close that can
-// be depends on the angle: checked over every float cutoff from 20 Hz to 20 kHz (or just under
-// Nyquist) at the engine rates of the hosts from 22.05 to 192 kHz, the C library's rounding
-// differs from the true value's only within 0.0015 of a step of a midpoint below an angle of
-// 0.049, within 0.063 up to 0.147 and within 0.027 above. Lanes closer to a midpoint than twice
-// that (one in eight on average) are handed to the library itself.
+// library's own tangent is off by up to 0.563 of a step, and so rounds the other way only where
+// the true value lies close to the midpoint between two doubles; how close depends on the angle.
+// Checked over every float cutoff from 20 Hz to 20 kHz (or just under Nyquist) at the engine
+// rates of hosts from 11.025 to 192 kHz: within 0.0015 of a step below an angle of 0.049, 0.063
+// up to 0.147, 0.030 up to 1.4 and 0.063 above. Lanes closer to a midpoint than about twice that
+// (one in eight on average) are handed to the library itself.
 
 #if defined(ORVELUND_TANGENT_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef ORVELUND_TANGENT_LANES_INL_H_
@@ -162,9 +161,9 @@ HWY_INLINE hn::Vec<D> LibraryTangents(D d, hn::Vec<D> x)
     const auto step = hn::BitCast(d, hn::Sub(hn::And(bits, hn::Set(di, exponentBits)), hn::Set(di, int64_t{52} << 52)));
     const auto fromMidpoint = hn::Abs(hn::Sub(hn::Abs(tail), hn::Mul(step, hn::Set(d, 0.5))));
     const auto powerOfTwo = hn::RebindMask(d, hn::Eq(hn::And(bits, hn::Set(di, significandBits)), hn::Zero(di)));
+    const auto wide = hn::Or(hn::Lt(x, hn::Set(d, 0.1473)), hn::Ge(x, hn::Set(d, 1.4)));
     const auto margin = hn::IfThenElse(hn::Lt(x, hn::Set(d, 0.049)), hn::Set(d, 1.0 / 256.0),
-                                       hn::IfThenElse(hn::Lt(x, hn::Set(d, 0.1473)), hn::Set(d, 1.0 / 8.0),
-                                                      hn::Set(d, 1.0 / 16.0)));
+                                       hn::IfThenElse(wide, hn::Set(d, 1.0 / 8.0), hn::Set(d, 1.0 / 16.0)));
     const auto library =
         hn::Or(hn::Or(hn::Not(inside), powerOfTwo), hn::Lt(fromMidpoint, hn::Mul(step, margin)));
     if (HWY_UNLIKELY(!hn::AllFalse(d, library)))

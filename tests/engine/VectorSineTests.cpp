@@ -56,7 +56,7 @@ TEST(VectorSine, EqualsTheLibrarySineOnEveryVectorUnit)
 TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
 {
     std::vector<double> angles;
-    for (const double hostRate : {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+    for (const double hostRate : {11025.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
         for (const double rate : {2.0 * hostRate, (double)(float)(2.0 * hostRate)})
             for (float cutoff = 20.0f; cutoff < (float)(rate * 0.49);)
             {
