@@ -470,11 +470,6 @@ void Channel::dispatchParameterChanges()
     }
 }
 
-void Channel::postProcessFrame(float*)
-{
-    clearChangedList();
-}
-
 void Channel::setSampleRate(double rate)
 {
     if (rate == nominalRate)

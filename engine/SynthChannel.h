@@ -73,7 +73,6 @@ public:
     virtual void pushEventLocked(const SynthEvent& event);
     virtual void pushEvent(bool fromAudioThread, const SynthEvent& event);
 
-    virtual void postProcessFrame(float* frame);
     virtual void setSampleRate(double rate);
 
     // Called by the processor once per host block, in this order.
@@ -112,7 +111,7 @@ protected:
     // events dispatched; prepareSpanFrame(i, unchanged) is then called for it, so that the derived
     // channel can take what it needs from the parameter table (`unchanged` says that nothing in
     // the table moved since frame i - 1), and at the end renderSpan renders the run, the sum of
-    // the voices through postProcessFrame's work, retiring the voices that finished. Frames from
+    // the voices through the channel's effects, retiring the voices that finished. Frames from
     // where nothing moves any more are handed on at once: repeatSpanFrame(from, to) stands for
     // prepareSpanFrame(i, true) for i in [from, to).
     virtual int spanCapacity() const = 0;
