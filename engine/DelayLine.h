@@ -42,7 +42,8 @@ public:
     }
     // The line's work on a frame once it is refilled: the input joins what returns at `position`,
     // and what returns next leaves at `gain`.
-    static float feedBack(float* data, uint64_t position, uint64_t size, float feedback, float gain, float input)
+    static float feedBack(float* data, uint64_t position, uint64_t size, float feedback, float gain,
+                          float input)
     {
         float& slot = data[position];
         slot = slot * feedback + input;

@@ -42,8 +42,8 @@ void BandCoefficients(DelayBand& band, double cutoffA, double cutoffB)
     {
         // One lane a vector: filter B's coefficients on their own.
         hn::Vec<Sides> cb[5];
-        LowPass<Sides>::Coefficients(d, hn::Set(d, cutoffB), hn::Set(d, 1.0), hn::Set(d, band.rateB), cb[0], cb[1],
-                                     cb[2], cb[3], cb[4]);
+        LowPass<Sides>::Coefficients(d, hn::Set(d, cutoffB), hn::Set(d, 1.0), hn::Set(d, band.rateB), cb[0],
+                                     cb[1], cb[2], cb[3], cb[4]);
         for (int i = 0; i < 5; ++i)
             band.b[i] = hn::GetLane(cb[i]);
     }
@@ -101,7 +101,7 @@ private:
         const Sides d;
         const auto lanes = [&](const double* values) { return hn::LoadU(d, values + side); };
         return {hn::Set(d, c[0]), hn::Set(d, c[1]), hn::Set(d, c[2]), hn::Set(d, c[3]), hn::Set(d, c[4]),
-                lanes(state[0]), lanes(state[1]), lanes(state[2]), lanes(state[3])};
+                lanes(state[0]),  lanes(state[1]),  lanes(state[2]),  lanes(state[3])};
     }
 
     static void Store(const LowPass<Sides>& f, double (&state)[4][2], size_t side)
@@ -124,9 +124,9 @@ class TailStage
 public:
     explicit TailStage(VoiceBank::Tail* of)
         : tail(*of)
-        , filter{hn::Set(One(), of->b0), hn::Set(One(), of->b1), hn::Set(One(), of->b2), hn::Set(One(), of->a1),
-                 hn::Set(One(), of->a2), hn::Set(One(), of->x1), hn::Set(One(), of->x2), hn::Set(One(), of->y1),
-                 hn::Set(One(), of->y2)}
+        , filter{hn::Set(One(), of->b0), hn::Set(One(), of->b1), hn::Set(One(), of->b2),
+                 hn::Set(One(), of->a1), hn::Set(One(), of->a2), hn::Set(One(), of->x1),
+                 hn::Set(One(), of->x2), hn::Set(One(), of->y1), hn::Set(One(), of->y2)}
     {
     }
 
@@ -140,7 +140,8 @@ public:
         const OneFloat df;
         const auto y = filter.Step(One(), hn::Set(df, tail.input[i]));
         hn::Vec<OneFloat> l, r;
-        Spread(df, hn::Set(df, tail.wobble[i]), hn::Set(df, tail.rightWobble[i]), hn::Set(df, tail.depth), y, l, r);
+        Spread(df, hn::Set(df, tail.wobble[i]), hn::Set(df, tail.rightWobble[i]), hn::Set(df, tail.depth), y,
+               l, r);
         left = 0.0f + hn::GetLane(l);
         right = 0.0f + hn::GetLane(r);
     }
@@ -169,8 +170,8 @@ struct NoTail
 template <bool fromTail, class Line>
 HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, float* HWY_RESTRICT left,
                        float* HWY_RESTRICT right, int count, float mix, float gain,
-                       const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads, int planFrame,
-                       VoiceBank::Tail* tail, int tailFrame)
+                       const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
+                       int planFrame, VoiceBank::Tail* tail, int tailFrame)
 {
     Band band(chain.band);
     ChorusLine::Planned chorusLeft(chain.chorusLeft, leftReads);

@@ -270,7 +270,8 @@ void InstrumentChannel::renderSpan(int count, float* left, float* right)
         lanes[(size_t)voiceTotal++] = instrumentVoice->getLane();
     }
     std::array<int, VoiceBank::capacity> finishedAt{};
-    const SoundRun run{*this, {spanVoiceInputs.data(), spanEffectInputs.data(), spanRepeatsFrom}, count, lanes.data(),
+    const SoundRun run{*this,      {spanVoiceInputs.data(), spanEffectInputs.data(), spanRepeatsFrom},
+                       count,      lanes.data(),
                        voiceTotal, finishedAt.data()};
     sound->render(run, left, right);
 

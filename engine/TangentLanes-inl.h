@@ -31,6 +31,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // tan(j / 32) for j = 0 .. 50 as the double nearest to it and the double nearest to what remains
 // (computed once in quadruple precision), padded to a whole number of the widest vectors.
+// clang-format off
 alignas(64) inline constexpr double tangentHeads[64] = {
     0x0p+0, 0x1.00155777aec08p-5, 0x1.005577854df01p-4, 0x1.8121042019d39p-4, 0x1.01577af1511a5p-3,
     0x1.42a13df7bb968p-3, 0x1.84906f1132568p-3, 0x1.c7490a1d1e12dp-3, 0x1.05785a43c4c56p-2,
@@ -63,6 +64,7 @@ alignas(64) inline constexpr double tangentTails[64] = {
     0x1.73926315e975ap-50, 0x1.e1fd7e518583p-49, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
     0.0,
 };
+// clang-format on
 
 // a + b exactly as head + tail, for |a| >= |b|.
 template <class D>
@@ -158,9 +160,11 @@ HWY_INLINE hn::Vec<D> LibraryTangents(D d, hn::Vec<D> x)
     constexpr int64_t exponentBits = int64_t{0x7FF} << 52;
     constexpr int64_t significandBits = (int64_t{1} << 52) - 1;
     const auto bits = hn::BitCast(di, tangent);
-    const auto step = hn::BitCast(d, hn::Sub(hn::And(bits, hn::Set(di, exponentBits)), hn::Set(di, int64_t{52} << 52)));
+    const auto step =
+        hn::BitCast(d, hn::Sub(hn::And(bits, hn::Set(di, exponentBits)), hn::Set(di, int64_t{52} << 52)));
     const auto fromMidpoint = hn::Abs(hn::Sub(hn::Abs(tail), hn::Mul(step, hn::Set(d, 0.5))));
-    const auto powerOfTwo = hn::RebindMask(d, hn::Eq(hn::And(bits, hn::Set(di, significandBits)), hn::Zero(di)));
+    const auto powerOfTwo =
+        hn::RebindMask(d, hn::Eq(hn::And(bits, hn::Set(di, significandBits)), hn::Zero(di)));
     const auto wide = hn::Or(hn::Lt(x, hn::Set(d, 0.1473)), hn::Ge(x, hn::Set(d, 1.4)));
     const auto margin = hn::IfThenElse(hn::Lt(x, hn::Set(d, 0.049)), hn::Set(d, 1.0 / 256.0),
                                        hn::IfThenElse(wide, hn::Set(d, 1.0 / 8.0), hn::Set(d, 1.0 / 16.0)));

@@ -73,10 +73,12 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
         // input that might let the effects skip (never before the delay lines could have gone
         // silent).
         const float chorusDepth = in.effect(i).chorusDepth;
-        int end = alikeUntil(i, count, [chorusDepth](const EffectFrameInputs& e) { return e.chorusDepth == chorusDepth; });
+        int end = alikeUntil(
+            i, count, [chorusDepth](const EffectFrameInputs& e) { return e.chorusDepth == chorusDepth; });
         if (!fromTail)
         {
-            const int noSilenceBefore = std::min(delayLeft.framesBeforeSilence(), delayRight.framesBeforeSilence());
+            const int noSilenceBefore =
+                std::min(delayLeft.framesBeforeSilence(), delayRight.framesBeforeSilence());
             int sounding = i + 1;
             while (sounding < end && (sounding - i < noSilenceBefore || !isPositiveZero(left[sounding]) ||
                                       !isPositiveZero(right[sounding])))
@@ -100,9 +102,10 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
             const auto& inputs = in.effect(k);
             setDelayInputs(inputs);
             band.setCorners(inputs.lowCorner, inputs.highCorner);
-            const int same = alikeUntil(k, end, [&inputs](const EffectFrameInputs& e) { return e == inputs; });
-            processEffectFrames(chain, left + k, right + k, same - k, inputs.mix, inputs.gain, leftReads, rightReads,
-                                k - i, tail, k);
+            const int same =
+                alikeUntil(k, end, [&inputs](const EffectFrameInputs& e) { return e == inputs; });
+            processEffectFrames(chain, left + k, right + k, same - k, inputs.mix, inputs.gain, leftReads,
+                                rightReads, k - i, tail, k);
             k = same;
         }
         i = end;

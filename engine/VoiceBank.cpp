@@ -160,7 +160,8 @@ template <class D>
 HWY_INLINE hn::Vec<D> StepWithinSegments(D d, VoiceBank::EnvelopeLanes& e, size_t o)
 {
     const hn::Rebind<float, D> df;
-    const auto level = hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, hn::Load(df, e.level + o)), hn::Load(d, e.runStep + o)));
+    const auto level =
+        hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, hn::Load(df, e.level + o)), hn::Load(d, e.runStep + o)));
     hn::Store(level, df, e.level + o);
     return hn::PromoteTo(d, level);
 }
@@ -218,7 +219,8 @@ struct Kernel
             const auto frequency = hn::Load(df, s.frequency + o);
             // Bend of up to two semitones; vibrato of 5 % of the unbent note frequency.
             const auto bent = hn::PromoteTo(d, hn::Mul(hn::Set(df, in.bendFactor), frequency));
-            const auto shiftScale = hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o));
+            const auto shiftScale =
+                hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o));
             const auto volume = hn::Load(df, s.volumeVelocityFactor + o);
             bool ratioHolds = sameRatio;
 
@@ -251,9 +253,11 @@ struct Kernel
                 auto f = bent;
                 if (in.wheel != 0.0)
                 {
-                    const auto vibratoAngle = WrapAngles(df, hn::DemoteTo(df, hn::Mul(vibratoScale, vibratoPhase)));
+                    const auto vibratoAngle =
+                        WrapAngles(df, hn::DemoteTo(df, hn::Mul(vibratoScale, vibratoPhase)));
                     const auto sine = SineAt(df, s.sineTable, vibratoAngle);
-                    const auto swing = hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
+                    const auto swing =
+                        hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
                     f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
                 }
                 hn::Store(f, d, r.pitch + at);
@@ -307,7 +311,8 @@ struct Kernel
         const DF df;
         const double position = in.cutoffPosition;
         const auto velocityFactor = hn::Load(df, s.filterVelocityFactor + o);
-        const auto tracking = hn::Add(hn::Mul(hn::Sub(hn::Set(d, 20000.0), f), hn::Set(d, position * position)), f);
+        const auto tracking =
+            hn::Add(hn::Mul(hn::Sub(hn::Set(d, 20000.0), f), hn::Set(d, position * position)), f);
         auto cutoff = hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, velocityFactor), tracking));
         cutoff = hn::Max(hn::Min(cutoff, hn::Set(df, 15000.0f)), hn::Set(df, 60.0f));
         const auto wideCutoff = hn::PromoteTo(d, cutoff);
@@ -368,8 +373,8 @@ struct Kernel
     static HWY_INLINE bool FiltersCurrent(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
                                           size_t lanes, int i)
     {
-        const bool current = s.filtersCurrent && !r.pitchMoved[i] && in.cutoffPosition == s.lastCutoffPosition &&
-                             in.resonance == s.lastResonance;
+        const bool current = s.filtersCurrent && !r.pitchMoved[i] &&
+                             in.cutoffPosition == s.lastCutoffPosition && in.resonance == s.lastResonance;
         s.filtersCurrent = true;
         s.lastCutoffPosition = in.cutoffPosition;
         s.lastResonance = in.resonance;
@@ -380,7 +385,8 @@ struct Kernel
     }
 
     // The filters over the run, frame after frame.
-    static HWY_INLINE void Filters(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames, size_t lanes)
+    static HWY_INLINE void Filters(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames,
+                                   size_t lanes)
     {
         const D d;
         const DF df;
@@ -425,8 +431,9 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     const auto depth = hn::Set(df, in.wobbleDepth);
     for (size_t i = first; i < end; i += hn::Lanes(d))
     {
-        hn::StoreU(hn::Mul(hn::Add(hn::Mul(hn::LoadU(df, r.wobble + i), depth), one), hn::LoadU(df, r.modLevel + i)),
-                   df, r.modScale + i);
+        hn::StoreU(
+            hn::Mul(hn::Add(hn::Mul(hn::LoadU(df, r.wobble + i), depth), one), hn::LoadU(df, r.modLevel + i)),
+            df, r.modScale + i);
         hn::StoreU(OscillatorAngle(hn::LoadU(d, r.modulatorPhase + i), in.modulatorWidth), df, r.angle + i);
     }
 }
@@ -441,7 +448,8 @@ void Wobbles(const float* table, VoiceBank::Run& r, size_t count, size_t total)
     const auto index = [&](hn::Vec<Whole> phase)
     {
         const auto angle = WrapAngles(df, hn::DemoteTo(df, phase));
-        return hn::ConvertTo(di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian))));
+        return hn::ConvertTo(
+            di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian))));
     };
     for (size_t i = 0; i < total; i += hn::Lanes(d))
     {
@@ -465,9 +473,10 @@ void CarrierAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, 
     for (size_t i = first; i < end; i += hn::Lanes(d))
     {
         const auto modOut = ShapeSine(hn::LoadU(df, r.sine + i), in.modulatorMorph);
-        const auto shift = hn::Mul(hn::LoadU(df, r.shiftScale + i), hn::Mul(hn::LoadU(df, r.modScale + i), modOut));
-        const auto phase =
-            WrapBelowOne(d, WrapAboveZero(d, hn::Add(hn::PromoteTo(d, shift), hn::LoadU(d, r.carrierPhase + i))));
+        const auto shift =
+            hn::Mul(hn::LoadU(df, r.shiftScale + i), hn::Mul(hn::LoadU(df, r.modScale + i), modOut));
+        const auto phase = WrapBelowOne(
+            d, WrapAboveZero(d, hn::Add(hn::PromoteTo(d, shift), hn::LoadU(d, r.carrierPhase + i))));
         hn::StoreU(OscillatorAngle(phase, in.carrierWidth), df, r.angle + i);
     }
 }
@@ -479,8 +488,8 @@ void FilterInputs(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, s
     for (size_t i = first; i < end; i += hn::Lanes(df))
     {
         const auto carrierOut = ShapeSine(hn::LoadU(df, r.sine + i), in.carrierMorph);
-        hn::StoreU(hn::Mul(hn::Mul(carrierOut, hn::LoadU(df, r.ampLevel + i)), hn::LoadU(df, r.volume + i)), df,
-                   r.input + i);
+        hn::StoreU(hn::Mul(hn::Mul(carrierOut, hn::LoadU(df, r.ampLevel + i)), hn::LoadU(df, r.volume + i)),
+                   df, r.input + i);
     }
 }
 
@@ -517,7 +526,8 @@ HWY_INLINE void OverFrameStretches(RunInputs in, int frames, Pass&& pass)
 template <class Pass>
 HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pass)
 {
-    OverFrameStretches(in, frames, [&](const VoiceFrameInputs& inputs, int first, int end)
+    OverFrameStretches(in, frames,
+                       [&](const VoiceFrameInputs& inputs, int first, int end)
                        { pass(inputs, (size_t)first * lanes, (size_t)end * lanes); });
 }
 
@@ -570,7 +580,8 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
     for (int v = 0; v < run.voiceCount; ++v)
         run.finishedAt[v] = -1;
     const auto envelopes = PlanEnvelopes(s, run.voiceCount, run.frames);
-    OverFrameStretches(run.inputs, run.frames, [&](const VoiceFrameInputs& in, int first, int end)
+    OverFrameStretches(run.inputs, run.frames,
+                       [&](const VoiceFrameInputs& in, int first, int end)
                        { Kernel<D>::Advance(s, r, in, lanes, first, end, envelopes, run.finishedAt); });
     if (envelopes != Envelopes::masked)
         for (auto* e : {&s.amp, &s.mod})
@@ -580,14 +591,17 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
     Wobbles(s.sineTable, r, (size_t)run.frames * lanes, total);
-    OverStretches(run.inputs, run.frames, lanes, [&](const VoiceFrameInputs& in, size_t first, size_t end)
+    OverStretches(run.inputs, run.frames, lanes,
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
                   { ModulatorAngles(r, in, first, end); });
     LaneSines(r.angle, r.sine, total);
     OverStretches(run.inputs, run.frames, lanes,
-                  [&](const VoiceFrameInputs& in, size_t first, size_t end) { CarrierAngles(r, in, first, end); });
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
+                  { CarrierAngles(r, in, first, end); });
     LaneSines(r.angle, r.sine, total);
     OverStretches(run.inputs, run.frames, lanes,
-                  [&](const VoiceFrameInputs& in, size_t first, size_t end) { FilterInputs(r, in, first, end); });
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
+                  { FilterInputs(r, in, first, end); });
     return lanes;
 }
 
@@ -680,7 +694,8 @@ void VoiceBank::setRate(double engineRate)
     lanes.filterRate = (float)engineRate;
     // Coefficients made for another rate must be made again.
     lanes.filtersCurrent = false;
-    std::fill(std::begin(lanes.lastCutoff), std::end(lanes.lastCutoff), std::numeric_limits<double>::quiet_NaN());
+    std::fill(std::begin(lanes.lastCutoff), std::end(lanes.lastCutoff),
+              std::numeric_limits<double>::quiet_NaN());
 }
 
 void VoiceBank::free(int lane)
@@ -762,16 +777,17 @@ void VoiceBank::move(int from, int to)
     auto& s = lanes;
     const auto a = (size_t)from;
     const auto b = (size_t)to;
-    for (auto* field : {s.wobblePhase, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1, s.y2, s.b0,
-                        s.b1, s.b2, s.a1, s.a2, s.lastCutoff, s.lastDamping, s.lastPitch, s.modulatorIncrement,
-                        s.carrierIncrement})
+    for (auto* field : {s.wobblePhase, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1,
+                        s.y2, s.b0, s.b1, s.b2, s.a1, s.a2, s.lastCutoff, s.lastDamping, s.lastPitch,
+                        s.modulatorIncrement, s.carrierIncrement})
         field[b] = field[a];
-    for (auto* field : {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})
+    for (auto* field :
+         {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})
         field[b] = field[a];
     for (auto* e : {&s.amp, &s.mod})
     {
-        for (auto* field : {e->state, e->counter, e->attackFrames, e->decayFrames, e->releaseFrames, e->attackStep,
-                            e->decayStep, e->releaseStep})
+        for (auto* field : {e->state, e->counter, e->attackFrames, e->decayFrames, e->releaseFrames,
+                            e->attackStep, e->decayStep, e->releaseStep})
             field[b] = field[a];
         e->level[b] = e->level[a];
         e->sustainLevel[b] = e->sustainLevel[a];

@@ -40,7 +40,8 @@ struct LowPass
         const auto two = hn::Set(d, 2.0);
         const auto highest = hn::Mul(rate, hn::Set(d, 0.49));
         const auto held = hn::IfThenElse(hn::Lt(highest, cutoff), highest, cutoff);
-        const auto k = hn::Div(one, LibraryTangents(d, hn::Div(hn::Mul(hn::Set(d, std::numbers::pi), held), rate)));
+        const auto k =
+            hn::Div(one, LibraryTangents(d, hn::Div(hn::Mul(hn::Set(d, std::numbers::pi), held), rate)));
         const auto a = hn::Mul(damping, k);
         const auto b = hn::Mul(k, k);
         const auto n = hn::Div(one, hn::Add(hn::Add(a, one), b));

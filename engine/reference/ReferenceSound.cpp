@@ -253,9 +253,11 @@ void ReferenceSound::renderEffects(const InstrumentChannel& channel, float* fram
     const auto normalised = [&channel](int index) { return channel.getParameterNormalised(index); };
 
     const double hostTempo = channel.getHostTempo();
-    const double bpm = hostTempo != 0.0 && target(delaySyncToHost) >= 0.5f ? hostTempo : (double)target(delayTempo);
+    const double bpm =
+        hostTempo != 0.0 && target(delaySyncToHost) >= 0.5f ? hostTempo : (double)target(delayTempo);
     const int noteIndex = std::clamp((int)std::round(target(delayLength)), 0, 5);
-    const auto length = (int32_t)(InstrumentChannel::delayNoteValues[(size_t)noteIndex] * (60.0 / bpm) * rate * 0.5);
+    const auto length =
+        (int32_t)(InstrumentChannel::delayNoteValues[(size_t)noteIndex] * (60.0 / bpm) * rate * 0.5);
 
     const float lowCorner = current(delayLowpass);
     const float highCorner = current(delayHighpass);

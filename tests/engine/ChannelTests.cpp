@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -396,7 +396,9 @@ TEST(Channel, RunsOfFramesRenderLikeThePlainSoundUnderRandomPlaying)
     ASSERT_EQ(fast.left.size(), slow.left.size());
     for (size_t i = 0; i < fast.left.size(); ++i)
     {
-        ASSERT_EQ(std::bit_cast<uint32_t>(fast.left[i]), std::bit_cast<uint32_t>(slow.left[i])) << "frame " << i;
-        ASSERT_EQ(std::bit_cast<uint32_t>(fast.right[i]), std::bit_cast<uint32_t>(slow.right[i])) << "frame " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast.left[i]), std::bit_cast<uint32_t>(slow.left[i]))
+            << "frame " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast.right[i]), std::bit_cast<uint32_t>(slow.right[i]))
+            << "frame " << i;
     }
 }

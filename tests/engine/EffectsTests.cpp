@@ -111,7 +111,8 @@ TEST(Delay, MixZeroSilencesTheReturnButTheLineRuns)
         float feedback, length, volume;
     };
     std::vector<std::vector<float>> outputs;
-    for (const auto& setting : {Setting{0.9f, 0.0f, 1.0f}, Setting{0.0f, 1.0f, 1.0f}, Setting{0.0f, 1.0f, 0.5f}})
+    for (const auto& setting :
+         {Setting{0.9f, 0.0f, 1.0f}, Setting{0.0f, 1.0f, 1.0f}, Setting{0.0f, 1.0f, 0.5f}})
     {
         EngineDriver engine;
         auto& channel = engine.channel;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -144,8 +144,8 @@ TEST_P(HostRate, EveryScenarioAtEveryBlockSizeIsThePlainSound)
         for (const int block : {1, 7, 256, 4096})
         {
             const auto run = atHostRate(scenario, GetParam(), block, block == 1 ? 0.3 : 0.8);
-            expectPlainSamples(run, scenario.name + " at " + std::to_string((int)GetParam()) + " Hz, blocks of " +
-                                        std::to_string(block));
+            expectPlainSamples(run, scenario.name + " at " + std::to_string((int)GetParam()) +
+                                        " Hz, blocks of " + std::to_string(block));
         }
 }
 
@@ -201,5 +201,6 @@ TEST(GoldenRenderSanity, ScenariosSoundAndStayInRange)
 INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenRender, ::testing::ValuesIn(goldenScenarios()),
                          [](const auto& testInfo) { return nameOf(testInfo.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Hosts, HostRate, ::testing::Values(22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0),
+INSTANTIATE_TEST_SUITE_P(Hosts, HostRate,
+                         ::testing::Values(22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0),
                          [](const auto& testInfo) { return std::to_string((int)testInfo.param); });

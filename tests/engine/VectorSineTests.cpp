@@ -56,7 +56,8 @@ TEST(VectorSine, EqualsTheLibrarySineOnEveryVectorUnit)
 TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
 {
     std::vector<double> angles;
-    for (const double hostRate : {11025.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+    for (const double hostRate :
+         {11025.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
         for (const double rate : {2.0 * hostRate, (double)(float)(2.0 * hostRate)})
             for (float cutoff = 20.0f; cutoff < (float)(rate * 0.49);)
             {
@@ -85,8 +86,9 @@ TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
         for (size_t i = 0; i < angles.size(); ++i)
             if (std::memcmp(&tangents[i], &expected[i], sizeof(double)) != 0 && differences++ == 0)
                 first = i;
-        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << " of " << angles.size() << ": first at angle "
-                                   << angles[first] << ", " << tangents[first] << " instead of " << expected[first];
+        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << " of " << angles.size()
+                                   << ": first at angle " << angles[first] << ", " << tangents[first]
+                                   << " instead of " << expected[first];
     }
     hwy::SetSupportedTargetsForTest(0);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());

@@ -83,7 +83,8 @@ TEST(Voice, VelocityShortensTheAttackWhenSwitchedOn)
 {
     EngineDriver engine;
     engine.channel.setParameterPlain(adsrAttack, 0.5f);
-    EXPECT_FLOAT_EQ(noteStartAt(engine, 127).ampParameters.attack, 0.0001f) << "full velocity: 0.000001, clamped";
+    EXPECT_FLOAT_EQ(noteStartAt(engine, 127).ampParameters.attack, 0.0001f)
+        << "full velocity: 0.000001, clamped";
 }
 
 TEST(Voice, ShapedOscillatorMorphAndWidth)
@@ -92,7 +93,8 @@ TEST(Voice, ShapedOscillatorMorphAndWidth)
     EXPECT_NEAR(ReferenceSound::shapedOscillator(0.025, 0.1f, 0.0f), 1.0f, 1e-6);
     EXPECT_NEAR(ReferenceSound::shapedOscillator(0.075, 0.1f, 0.0f), -1.0f, 1e-6);
     EXPECT_NEAR(ReferenceSound::shapedOscillator(0.5, 0.1f, 0.0f), -0.000628f, 1e-6);
-    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.99, 0.1f, 0.75f), -0.75f, 1e-3) << "morph weighs the square's -1";
+    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.99, 0.1f, 0.75f), -0.75f, 1e-3)
+        << "morph weighs the square's -1";
 
     const float s = std::sin((float)(2.0 * M_PI * 0.1));
     EXPECT_FLOAT_EQ(ReferenceSound::shapedOscillator(0.1, 1.0f, 0.75f), 0.75f * (1.0f - s) + s);
@@ -110,7 +112,8 @@ TEST(Voice, FilterLimits)
 {
     EXPECT_EQ(ReferenceSound::filterCutoff(440.0, 1.0f, 1.0f), 15000.0f);
     EXPECT_EQ(ReferenceSound::filterCutoff(8.1757989156, 0.0f, 1.0f), 60.0f);
-    EXPECT_FLOAT_EQ(ReferenceSound::filterCutoff(440.0, 0.5f, 1.0f), (float)((20000.0 - 440.0) * 0.25 + 440.0));
+    EXPECT_FLOAT_EQ(ReferenceSound::filterCutoff(440.0, 0.5f, 1.0f),
+                    (float)((20000.0 - 440.0) * 0.25 + 440.0));
     EXPECT_EQ(ReferenceSound::filterDamping(2.9f, 0.2f), (double)0.04f);
     EXPECT_FLOAT_EQ((float)ReferenceSound::filterDamping(2.7f, 0.2f), 0.3f * 0.2f);
 }

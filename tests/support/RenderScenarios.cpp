@@ -166,8 +166,10 @@ std::vector<RenderScenario> goldenScenarios()
         for (int block = 0; block * 512 < 192000; ++block)
         {
             const double seconds = block * 512 / 192000.0;
-            builder.at(seconds, controller(18 + highcutFreq, 20 + (int)std::lround(50.0 + 50.0 * std::sin(block * 0.05))));
-            builder.at(seconds, controller(18 + highcutReso, 90 + (int)std::lround(30.0 * std::sin(block * 0.11))));
+            builder.at(seconds, controller(18 + highcutFreq,
+                                           20 + (int)std::lround(50.0 + 50.0 * std::sin(block * 0.05))));
+            builder.at(seconds,
+                       controller(18 + highcutReso, 90 + (int)std::lround(30.0 * std::sin(block * 0.11))));
         }
         scenarios.push_back(builder.build());
     }
