@@ -391,33 +391,33 @@ struct Kernel
         const D d;
         const DF df;
         const size_t step = hn::Lanes(d);
-        if (lanes == step)
-        {
-            // One vector: its filters stay in registers from frame to frame.
-            auto f = LoadFilters(s, 0);
-            for (int i = 0; i < frames; ++i)
-            {
-                const size_t at = (size_t)i * lanes;
-                if (!FiltersCurrent(s, r, in.voice(i), lanes, i))
-                    LoadCoefficients(s, 0, f);
-                hn::Store(f.Step(d, hn::Load(df, r.input + at)), df, r.output + at);
-            }
-            StoreFilterState(s, 0, f);
-            return;
-        }
-        // Several: frame by frame, so that their filters' recurrences run side by side.
+        const size_t vectors = lanes / step;
+        // Every vector's filter held from frame to frame, their recurrences side by side.
+        LowPass<D> f[maxVectors];
+        for (size_t k = 0; k < vectors; ++k)
+            f[k] = LoadFilters(s, k * step);
         for (int i = 0; i < frames; ++i)
         {
-            FiltersCurrent(s, r, in.voice(i), lanes, i);
-            const size_t at = (size_t)i * lanes;
-            for (size_t o = 0; o < lanes; o += step)
+            const auto& inputs = in.voice(i);
+            if (!FiltersCurrent(s, r, inputs, lanes, i))
+                for (size_t k = 0; k < vectors; ++k)
+                    LoadCoefficients(s, k * step, f[k]);
+            const auto depth = hn::Set(df, inputs.wobbleDepth);
+            for (size_t k = 0; k < vectors; ++k)
             {
-                auto f = LoadFilters(s, o);
-                hn::Store(f.Step(d, hn::Load(df, r.input + at + o)), df, r.output + at + o);
-                StoreFilterState(s, o, f);
+                const size_t at = (size_t)i * lanes + k * step;
+                const auto y = f[k].Step(d, hn::Load(df, r.input + at));
+                hn::Vec<DF> left, right;
+                Spread(df, hn::Load(df, r.wobble + at), hn::Load(df, r.rightWobble + at), depth, y, left, right);
+                hn::Store(left, df, r.left + at);
+                hn::Store(right, df, r.right + at);
             }
         }
+        for (size_t k = 0; k < vectors; ++k)
+            StoreFilterState(s, k * step, f[k]);
     }
+
+    static constexpr size_t maxVectors = (VoiceBank::capacity + hn::MaxLanes(D()) - 1) / hn::MaxLanes(D());
 };
 
 // The passes over the whole run that do not wait for the frame before, in the widest vectors,
@@ -490,19 +490,6 @@ void FilterInputs(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, s
         const auto carrierOut = ShapeSine(hn::LoadU(df, r.sine + i), in.carrierMorph);
         hn::StoreU(hn::Mul(hn::Mul(carrierOut, hn::LoadU(df, r.ampLevel + i)), hn::LoadU(df, r.volume + i)),
                    df, r.input + i);
-    }
-}
-
-void Spreads(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
-{
-    const WholeFloats df;
-    for (size_t i = first; i < end; i += hn::Lanes(df))
-    {
-        hn::Vec<WholeFloats> left, right;
-        Spread(df, hn::LoadU(df, r.wobble + i), hn::LoadU(df, r.rightWobble + i), hn::Set(df, in.wobbleDepth),
-               hn::LoadU(df, r.output + i), left, right);
-        hn::StoreU(left, df, r.left + i);
-        hn::StoreU(right, df, r.right + i);
     }
 }
 
@@ -610,8 +597,6 @@ void RenderWith(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run, flo
 {
     const size_t lanes = RenderToFilters<D>(s, r, run);
     Kernel<D>::Filters(s, r, run.inputs, run.frames, lanes);
-    OverStretches(run.inputs, run.frames, lanes,
-                  [&](const VoiceFrameInputs& in, size_t first, size_t end) { Spreads(r, in, first, end); });
 
     // Summed one voice after the other, as the plain voices' loop does; a finished voice is gone
     // after its last frame.

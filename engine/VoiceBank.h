@@ -185,7 +185,6 @@ public:
         alignas(64) float angle[size];
         alignas(64) float sine[size];
         alignas(64) float input[size];
-        alignas(64) float output[size];
         alignas(64) float left[size];
         alignas(64) float right[size];
         // Whether any voice's pitch differs from the frame before.
