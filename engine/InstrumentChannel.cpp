@@ -241,14 +241,18 @@ EffectFrameInputs InstrumentChannel::readEffectInputs()
 void InstrumentChannel::prepareSpanFrame(int index, bool unchanged)
 {
     // Copied from a frame's inputs held aside rather than from the frame before, which was only
-    // just written: each copy would wait for the one before it.
+    // just written: each copy would wait for the one before it. Voices start only at a run's
+    // first frame: without any then, none sound in the run.
+    const bool voices = getActiveHead() != nullptr;
     if (!unchanged)
     {
         spanRepeatsFrom = index + 1;
-        prepareVoiceFrameInputs(latestVoiceInputs);
+        if (voices)
+            prepareVoiceFrameInputs(latestVoiceInputs);
         latestEffectInputs = readEffectInputs();
     }
-    spanVoiceInputs[(size_t)index] = latestVoiceInputs;
+    if (voices)
+        spanVoiceInputs[(size_t)index] = latestVoiceInputs;
     spanEffectInputs[(size_t)index] = latestEffectInputs;
 }
 
@@ -260,8 +264,8 @@ void InstrumentChannel::repeatSpanFrame(int, int)
 void InstrumentChannel::renderSpan(int count, float* left, float* right)
 {
     // The voices in the order of the active list, which is the order of their sum.
-    std::array<int, voiceCount> lanes{};
-    std::array<InstrumentVoice*, voiceCount> voices{};
+    std::array<int, voiceCount> lanes;
+    std::array<InstrumentVoice*, voiceCount> voices;
     int voiceTotal = 0;
     for (auto* voice = getActiveHead(); voice != nullptr && voiceTotal < voiceCount; voice = voice->getNext())
     {
@@ -269,7 +273,8 @@ void InstrumentChannel::renderSpan(int count, float* left, float* right)
         voices[(size_t)voiceTotal] = instrumentVoice;
         lanes[(size_t)voiceTotal++] = instrumentVoice->getLane();
     }
-    std::array<int, VoiceBank::capacity> finishedAt{};
+    // Written by the sound for every voice of the run.
+    std::array<int, VoiceBank::capacity> finishedAt;
     const SoundRun run{*this,      {spanVoiceInputs.data(), spanEffectInputs.data(), spanRepeatsFrom},
                        count,      lanes.data(),
                        voiceTotal, finishedAt.data()};
