@@ -8,6 +8,35 @@
 #include <cstring>
 #include <vector>
 
+namespace
+{
+// On every vector unit this processor offers, the vector code gives `expected` for `angles` to
+// the last bit.
+template <class T, class VectorCode>
+void expectTheLibrarysValues(const std::vector<T>& angles, const std::vector<T>& expected,
+                             VectorCode&& vectorCode)
+{
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
+    {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+        // An odd count also takes the tail that does not fill a vector.
+        std::vector<T> values(angles.size());
+        vectorCode(angles.data(), values.data(), (int)angles.size());
+        size_t differences = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < angles.size(); ++i)
+            if (std::memcmp(&values[i], &expected[i], sizeof(T)) != 0 && differences++ == 0)
+                first = i;
+        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << " of " << angles.size()
+                                   << ": first at angle " << angles[first] << ", " << values[first]
+                                   << " instead of " << expected[first];
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
+} // namespace
+
 // The voices' vector sines must be the C library's, bit for bit, on every vector unit: the
 // engine's output is pinned to what the library computes. Every 61st float of [0, 2pi) is checked
 // (the whole range was checked once, 1.09e9 angles, without a difference).
@@ -30,23 +59,7 @@ TEST(VectorSine, EqualsTheLibrarySineOnEveryVectorUnit)
     for (size_t i = 0; i < angles.size(); ++i)
         expected[i] = std::sin(angles[i]);
 
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
-    {
-        hwy::SetSupportedTargetsForTest(target);
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-        // An odd count also takes the tail that does not fill a vector.
-        std::vector<float> sines(angles.size());
-        sinesOf(angles.data(), sines.data(), (int)angles.size());
-        size_t differences = 0;
-        size_t first = 0;
-        for (size_t i = 0; i < angles.size(); ++i)
-            if (std::memcmp(&sines[i], &expected[i], sizeof(float)) != 0 && differences++ == 0)
-                first = i;
-        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << ": first at angle " << angles[first] << ", "
-                                   << sines[first] << " instead of " << expected[first];
-    }
-    hwy::SetSupportedTargetsForTest(0);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    expectTheLibrarysValues(angles, expected, sinesOf);
 }
 
 // The filters' coefficients divide by the tangent of pi * cutoff / rate; the vector tangent must
@@ -69,27 +82,10 @@ TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
             }
     for (int i = 1; i < 2000000; ++i)
         angles.push_back(1.5393804002589986 * i / 2000000.0); // up to 0.49 pi
-    // An odd count also takes the lanes that do not fill a vector.
     angles.push_back(1.0e-3);
 
     std::vector<double> expected(angles.size());
     for (size_t i = 0; i < angles.size(); ++i)
         expected[i] = std::tan(angles[i]);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets())
-    {
-        hwy::SetSupportedTargetsForTest(target);
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-        std::vector<double> tangents(angles.size());
-        tangentsOf(angles.data(), tangents.data(), (int)angles.size());
-        size_t differences = 0;
-        size_t first = 0;
-        for (size_t i = 0; i < angles.size(); ++i)
-            if (std::memcmp(&tangents[i], &expected[i], sizeof(double)) != 0 && differences++ == 0)
-                first = i;
-        EXPECT_EQ(differences, 0u) << hwy::TargetName(target) << " of " << angles.size()
-                                   << ": first at angle " << angles[first] << ", " << tangents[first]
-                                   << " instead of " << expected[first];
-    }
-    hwy::SetSupportedTargetsForTest(0);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    expectTheLibrarysValues(angles, expected, tangentsOf);
 }
