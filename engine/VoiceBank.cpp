@@ -176,6 +176,25 @@ HWY_INLINE hn::Vec<D> LevelOf(D d, Envelopes mode, VoiceBank::EnvelopeLanes& e, 
     return hn::PromoteTo(d, hn::Load(hn::Rebind<float, D>(), e.level + o));
 }
 
+// The sine table's entry for a wobble angle: the angle wrapped by the whole periods taken off last
+// time, which holds for many frames as the angle grows slowly, or else wrapped in full (and the
+// periods noted).
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::Vec<D> phase,
+                                                  hn::Vec<D>& periods)
+{
+    const hn::Rebind<float, D> df;
+    const auto p = hn::Set(d, period);
+    const auto angle = hn::DemoteTo(df, phase);
+    const auto a = hn::PromoteTo(d, angle);
+    const auto remainder = hn::Sub(a, hn::Mul(periods, p));
+    if (HWY_LIKELY(hn::AllTrue(d, hn::And(hn::Ge(remainder, hn::Zero(d)), hn::Lt(remainder, p)))))
+        return SineAt(df, table, hn::DemoteTo(df, remainder));
+    const auto wrapped = WrapAngles(df, angle);
+    periods = hn::Round(hn::Div(hn::Sub(a, hn::PromoteTo(d, wrapped)), p));
+    return SineAt(df, table, wrapped);
+}
+
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -183,6 +202,8 @@ struct Kernel
 {
     using DF = hn::Rebind<float, D>;
     using VD = hn::Vec<D>;
+    // A single voice's wobble is looked up across the frames of the run (WobblesAcrossFrames).
+    static constexpr bool oneLane = hn::MaxLanes(D()) == 1;
 
     // The frames from `first` to `end`, whose inputs are alike: clocks, envelopes, pitch and both
     // phases, one vector of lanes after the other with its state held from frame to frame; what
@@ -206,6 +227,9 @@ struct Kernel
         for (size_t o = 0; o < lanes; o += hn::Lanes(d))
         {
             auto wobblePhase = hn::Load(d, s.wobblePhase + o);
+            auto wobblePeriods = hn::Load(d, s.wobblePeriods + o);
+            auto rightWobblePeriods = hn::Load(d, s.rightWobblePeriods + o);
+            const auto halfCycle = hn::Set(d, std::numbers::pi);
             auto vibratoPhase = hn::Load(d, s.vibratoPhase + o);
             auto modulatorPhase = hn::Load(d, s.modulatorPhase + o);
             auto carrierPhase = hn::Load(d, s.carrierPhase + o);
@@ -228,7 +252,14 @@ struct Kernel
             {
                 const size_t at = (size_t)i * lanes + o;
                 wobblePhase = hn::Add(wobblePhase, wobbleStep);
-                hn::Store(wobblePhase, d, r.wobblePhase + at);
+                if constexpr (oneLane)
+                    hn::Store(wobblePhase, d, r.wobblePhase + at);
+                else
+                {
+                    hn::Store(WobbleAt(d, s.sineTable, wobblePhase, wobblePeriods), df, r.wobble + at);
+                    hn::Store(WobbleAt(d, s.sineTable, hn::Add(wobblePhase, halfCycle), rightWobblePeriods),
+                              df, r.rightWobble + at);
+                }
                 vibratoPhase = hn::Add(vibratoPhase, vibratoStep);
 
                 if (envelopes == Envelopes::masked)
@@ -280,6 +311,8 @@ struct Kernel
             }
 
             hn::Store(wobblePhase, d, s.wobblePhase + o);
+            hn::Store(wobblePeriods, d, s.wobblePeriods + o);
+            hn::Store(rightWobblePeriods, d, s.rightWobblePeriods + o);
             hn::Store(vibratoPhase, d, s.vibratoPhase + o);
             hn::Store(modulatorPhase, d, s.modulatorPhase + o);
             hn::Store(carrierPhase, d, s.carrierPhase + o);
@@ -408,7 +441,8 @@ struct Kernel
                 const size_t at = (size_t)i * lanes + k * step;
                 const auto y = f[k].Step(d, hn::Load(df, r.input + at));
                 hn::Vec<DF> left, right;
-                Spread(df, hn::Load(df, r.wobble + at), hn::Load(df, r.rightWobble + at), depth, y, left, right);
+                Spread(df, hn::Load(df, r.wobble + at), hn::Load(df, r.rightWobble + at), depth, y, left,
+                       right);
                 hn::Store(left, df, r.left + at);
                 hn::Store(right, df, r.right + at);
             }
@@ -438,30 +472,25 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     }
 }
 
-// The wobble's sine table entries, both sides, for the run's `total` frames and voices: the
-// angles in vectors, the entries one by one (a vector gather is no faster on some processors).
-void Wobbles(const float* table, VoiceBank::Run& r, size_t count, size_t total)
+// A single voice's wobble for the run's `frames` frames, both sides, in vectors across the frames:
+// the periods taken off hold from one vector of frames to the next.
+void WobblesAcrossFrames(VoiceBank::Lanes& s, VoiceBank::Run& r, size_t frames)
 {
     const Whole d;
     const WholeFloats df;
-    const hn::Rebind<int32_t, Whole> di;
-    const auto index = [&](hn::Vec<Whole> phase)
-    {
-        const auto angle = WrapAngles(df, hn::DemoteTo(df, phase));
-        return hn::ConvertTo(
-            di, hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian))));
-    };
-    for (size_t i = 0; i < total; i += hn::Lanes(d))
+    auto periods = hn::Set(d, s.wobblePeriods[0]);
+    auto rightPeriods = hn::Set(d, s.rightWobblePeriods[0]);
+    for (size_t i = 0; i < frames; i += hn::Lanes(d))
     {
         const auto phase = hn::Load(d, r.wobblePhase + i);
-        hn::Store(index(phase), di, r.wobbleIndex + i);
-        hn::Store(index(hn::Add(phase, hn::Set(d, std::numbers::pi))), di, r.rightWobbleIndex + i);
+        hn::Store(WobbleAt(d, s.sineTable, phase, periods), df, r.wobble + i);
+        hn::Store(WobbleAt(d, s.sineTable, hn::Add(phase, hn::Set(d, std::numbers::pi)), rightPeriods), df,
+                  r.rightWobble + i);
+        periods = hn::Set(d, hn::GetLane(periods));
+        rightPeriods = hn::Set(d, hn::GetLane(rightPeriods));
     }
-    for (size_t i = 0; i < count; ++i)
-    {
-        r.wobble[i] = table[r.wobbleIndex[i]];
-        r.rightWobble[i] = table[r.rightWobbleIndex[i]];
-    }
+    s.wobblePeriods[0] = hn::GetLane(periods);
+    s.rightWobblePeriods[0] = hn::GetLane(rightPeriods);
 }
 
 // The modulator's phase shift of the carrier (in carrier cycles, for this frame only) and the
@@ -577,7 +606,8 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
 
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
-    Wobbles(s.sineTable, r, (size_t)run.frames * lanes, total);
+    if constexpr (Kernel<D>::oneLane)
+        WobblesAcrossFrames(s, r, (size_t)run.frames);
     OverStretches(run.inputs, run.frames, lanes,
                   [&](const VoiceFrameInputs& in, size_t first, size_t end)
                   { ModulatorAngles(r, in, first, end); });
@@ -690,6 +720,7 @@ void VoiceBank::free(int lane)
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    s.wobblePeriods[v] = s.rightWobblePeriods[v] = 0.0;
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.1;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.b0[v] = s.b1[v] = s.b2[v] = s.a1[v] = s.a2[v] = 0.0;
@@ -714,6 +745,7 @@ void VoiceBank::start(int lane, const NoteStart& note)
     auto& s = lanes;
     const auto v = (size_t)lane;
     s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    s.wobblePeriods[v] = s.rightWobblePeriods[v] = 0.0;
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.0;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.lastCutoff[v] = s.lastDamping[v] = s.lastPitch[v] = std::numeric_limits<double>::quiet_NaN();
@@ -762,9 +794,26 @@ void VoiceBank::move(int from, int to)
     auto& s = lanes;
     const auto a = (size_t)from;
     const auto b = (size_t)to;
-    for (auto* field : {s.wobblePhase, s.vibratoPhase, s.modulatorPhase, s.carrierPhase, s.x1, s.x2, s.y1,
-                        s.y2, s.b0, s.b1, s.b2, s.a1, s.a2, s.lastCutoff, s.lastDamping, s.lastPitch,
-                        s.modulatorIncrement, s.carrierIncrement})
+    for (auto* field : {s.wobblePhase,
+                        s.wobblePeriods,
+                        s.rightWobblePeriods,
+                        s.vibratoPhase,
+                        s.modulatorPhase,
+                        s.carrierPhase,
+                        s.x1,
+                        s.x2,
+                        s.y1,
+                        s.y2,
+                        s.b0,
+                        s.b1,
+                        s.b2,
+                        s.a1,
+                        s.a2,
+                        s.lastCutoff,
+                        s.lastDamping,
+                        s.lastPitch,
+                        s.modulatorIncrement,
+                        s.carrierIncrement})
         field[b] = field[a];
     for (auto* field :
          {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})

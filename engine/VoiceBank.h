@@ -127,6 +127,9 @@ public:
     struct Lanes
     {
         alignas(64) double wobblePhase[capacity];
+        // Whole periods taken off the two wobble angles last time.
+        alignas(64) double wobblePeriods[capacity];
+        alignas(64) double rightWobblePeriods[capacity];
         alignas(64) double vibratoPhase[capacity];
         alignas(64) double modulatorPhase[capacity];
         alignas(64) double carrierPhase[capacity];
@@ -169,6 +172,7 @@ public:
     struct Run
     {
         static constexpr int size = maxSpan * capacity + 16;
+        // A single voice's wobble phase, frame by frame.
         alignas(64) double wobblePhase[size];
         alignas(64) double modulatorPhase[size];
         alignas(64) double carrierPhase[size];
@@ -180,8 +184,6 @@ public:
         alignas(64) float modScale[size];
         alignas(64) float wobble[size];
         alignas(64) float rightWobble[size];
-        alignas(64) int32_t wobbleIndex[size];
-        alignas(64) int32_t rightWobbleIndex[size];
         alignas(64) float angle[size];
         alignas(64) float sine[size];
         alignas(64) float input[size];
