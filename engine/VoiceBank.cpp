@@ -202,8 +202,6 @@ struct Kernel
 {
     using DF = hn::Rebind<float, D>;
     using VD = hn::Vec<D>;
-    // A single voice's wobble is looked up across the frames of the run (WobblesAcrossFrames).
-    static constexpr bool oneLane = hn::MaxLanes(D()) == 1;
 
     // The frames from `first` to `end`, whose inputs are alike: clocks, envelopes, pitch and both
     // phases, one vector of lanes after the other with its state held from frame to frame; what
@@ -252,7 +250,8 @@ struct Kernel
             {
                 const size_t at = (size_t)i * lanes + o;
                 wobblePhase = hn::Add(wobblePhase, wobbleStep);
-                if constexpr (oneLane)
+                // A single voice's wobble is looked up across the frames of the run instead.
+                if (lanes == 1)
                     hn::Store(wobblePhase, d, r.wobblePhase + at);
                 else
                 {
@@ -606,7 +605,7 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
 
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
-    if constexpr (Kernel<D>::oneLane)
+    if (lanes == 1)
         WobblesAcrossFrames(s, r, (size_t)run.frames);
     OverStretches(run.inputs, run.frames, lanes,
                   [&](const VoiceFrameInputs& in, size_t first, size_t end)
