@@ -22,30 +22,29 @@ using SideFloats = hn::Rebind<float, Sides>;
 using One = hn::CappedTag<double, 1>;
 using OneFloat = hn::Rebind<float, One>;
 
-// The coefficients of both filters at once, A in the first lane and B in the second.
-void BandCoefficients(DelayBand& band, double cutoffA, double cutoffB)
+// The coefficients of both filters at once, A in the first lane and B in the second: exact ones,
+// or near ones.
+void BandCoefficients(DelayBand& band, bool exact)
 {
     const Sides d;
-    HWY_ALIGN const double cutoffs[2] = {cutoffA, cutoffB};
+    HWY_ALIGN const double cutoffs[2] = {band.cutoffA, band.cutoffB};
     HWY_ALIGN const double rates[2] = {band.rateA, band.rateB};
-    hn::Vec<Sides> c[5];
-    LowPass<Sides>::Coefficients(d, hn::LoadU(d, cutoffs), hn::Set(d, 1.0), hn::LoadU(d, rates), c[0], c[1],
-                                 c[2], c[3], c[4]);
-    for (int i = 0; i < 5; ++i)
+    for (size_t first = 0; first < 2; first += hn::Lanes(d))
     {
-        HWY_ALIGN double lanes[hn::MaxLanes(d) > 2 ? hn::MaxLanes(d) : 2] = {};
-        hn::Store(c[i], d, lanes);
-        band.a[i] = lanes[0];
-        band.b[i] = hn::Lanes(d) > 1 ? lanes[1] : lanes[0];
-    }
-    if (hn::Lanes(d) == 1)
-    {
-        // One lane a vector: filter B's coefficients on their own.
-        hn::Vec<Sides> cb[5];
-        LowPass<Sides>::Coefficients(d, hn::Set(d, cutoffB), hn::Set(d, 1.0), hn::Set(d, band.rateB), cb[0],
-                                     cb[1], cb[2], cb[3], cb[4]);
+        hn::Vec<Sides> c[5];
+        const auto cutoff = hn::LoadU(d, cutoffs + first);
+        const auto rate = hn::LoadU(d, rates + first);
+        if (exact)
+            LowPass<Sides>::Coefficients(d, cutoff, hn::Set(d, 1.0), rate, c[0], c[1], c[2], c[3], c[4]);
+        else
+            LowPass<Sides>::NearCoefficients(d, cutoff, hn::Set(d, 1.0), rate, c[0], c[1], c[2], c[3], c[4]);
         for (int i = 0; i < 5; ++i)
-            band.b[i] = hn::GetLane(cb[i]);
+        {
+            HWY_ALIGN double lanes[hn::MaxLanes(d)];
+            hn::Store(c[i], d, lanes);
+            for (size_t lane = 0; lane < hn::Lanes(d) && first + lane < 2; ++lane)
+                (first + lane == 0 ? band.a : band.b)[i] = lanes[lane];
+        }
     }
 }
 
@@ -68,21 +67,17 @@ public:
 
     void process(float x, float y, float& left, float& right)
     {
-        const Sides d;
         const SideFloats df;
         if constexpr (sides == 1)
         {
-            const auto input = hn::InsertLane(hn::Set(df, x), 1, y);
-            const auto out = b[0].Step(d, hn::Sub(a[0].Step(d, input), input));
+            const auto out = Through(0, hn::InsertLane(hn::Set(df, x), 1, y));
             left = hn::GetLane(out);
             right = hn::ExtractLane(out, 1);
         }
         else
         {
-            const auto inLeft = hn::Set(df, x);
-            left = hn::GetLane(b[0].Step(d, hn::Sub(a[0].Step(d, inLeft), inLeft)));
-            const auto inRight = hn::Set(df, y);
-            right = hn::GetLane(b[1].Step(d, hn::Sub(a[1].Step(d, inRight), inRight)));
+            left = hn::GetLane(Through(0, hn::Set(df, x)));
+            right = hn::GetLane(Through(1, hn::Set(df, y)));
         }
     }
 
@@ -96,6 +91,25 @@ public:
     }
 
 private:
+    // Filter A, then B on A's output less its input.
+    hn::Vec<SideFloats> Through(size_t side, hn::Vec<SideFloats> input)
+    {
+        const Sides d;
+        if (!band.near)
+            return b[side].Step(d, hn::Sub(a[side].Step(d, input), input));
+        const auto exactA = [this](size_t, auto& lane) { Exact(band.cutoffA, band.rateA, lane); };
+        const auto exactB = [this](size_t, auto& lane) { Exact(band.cutoffB, band.rateB, lane); };
+        return b[side].NearStep(d, hn::Sub(a[side].NearStep(d, input, exactA), input), exactB);
+    }
+
+    template <class One>
+    static void Exact(double cutoff, double rate, LowPass<One>& lane)
+    {
+        const One one;
+        LowPass<One>::Coefficients(one, hn::Set(one, cutoff), hn::Set(one, 1.0), hn::Set(one, rate), lane.b0,
+                                   lane.b1, lane.b2, lane.a1, lane.a2);
+    }
+
     static LowPass<Sides> Load(const double* c, const double (&state)[4][2], size_t side)
     {
         const Sides d;
@@ -263,10 +277,16 @@ void DelayBand::setCorners(float lowCorner, float highCorner)
     double newCutoffB = highCorner * highCorner * 20000.0f;
     newCutoffB = std::max(std::min(newCutoffB, 15000.0), 60.0);
     if (newCutoffA == cutoffA && newCutoffB == cutoffB)
+    {
+        if (near)
+            HWY_DYNAMIC_DISPATCH(orvelund::BandCoefficients)(*this, true);
+        near = false;
         return;
+    }
     cutoffA = newCutoffA;
     cutoffB = newCutoffB;
-    HWY_DYNAMIC_DISPATCH(orvelund::BandCoefficients)(*this, newCutoffA, newCutoffB);
+    HWY_DYNAMIC_DISPATCH(orvelund::BandCoefficients)(*this, false);
+    near = true;
 }
 
 bool DelayBand::atRest() const

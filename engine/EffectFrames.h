@@ -18,6 +18,9 @@ struct DelayBand
     // What they were made from: NaN never compares equal, so the first corners make them.
     double cutoffA = unset;
     double cutoffB = unset;
+    // Whether the coefficients are near ones, made while the corners move (the steps are then
+    // checked); they are made exact once the corners hold still.
+    bool near = false;
     // Filter A runs at the engine rate, B at the engine rate rounded to single precision.
     double rateA = 88200.0;
     double rateB = 88200.0;
@@ -27,7 +30,8 @@ struct DelayBand
 
     void setRate(double rate);
     // The coefficients for the corners of a frame ("Delay Lowpass Filter" and "Delay Highpass
-    // Filter", plain values), made again only when the corners moved.
+    // Filter", plain values), made again only when the corners moved or held still for the first
+    // time.
     void setCorners(float lowCorner, float highCorner);
     // True when the state is all +0: a +0 input then gives +0 and leaves it as it is.
     bool atRest() const;

@@ -359,14 +359,51 @@ struct Kernel
         hn::Store(wideCutoff, d, s.lastCutoff + o);
         hn::Store(damping, d, s.lastDamping + o);
         VD b0, b1, b2, a1, a2;
-        LowPass<D>::Coefficients(d, wideCutoff, damping, hn::Set(d, s.filterRate), b0, b1, b2, a1, a2);
+        LowPass<D>::NearCoefficients(d, wideCutoff, damping, hn::Set(d, s.filterRate), b0, b1, b2, a1, a2);
+        KeepCoefficients(s, o, changed, b0, b1, b2, a1, a2);
+        hn::Store(hn::IfThenElse(changed, hn::Set(d, 1.0), hn::Load(d, s.nearCoefficients + o)), d,
+                  s.nearCoefficients + o);
+        s.anyNearCoefficients = true;
+    }
+
+    static HWY_INLINE void KeepCoefficients(VoiceBank::Lanes& s, size_t o, hn::Mask<D> where, VD b0, VD b1,
+                                            VD b2, VD a1, VD a2)
+    {
+        const D d;
         const auto keep = [&](double* field, VD value)
-        { hn::Store(hn::IfThenElse(changed, value, hn::Load(d, field + o)), d, field + o); };
+        { hn::Store(hn::IfThenElse(where, value, hn::Load(d, field + o)), d, field + o); };
         keep(s.b0, b0);
         keep(s.b1, b1);
         keep(s.b2, b2);
         keep(s.a1, a1);
         keep(s.a2, a2);
+    }
+
+    // Lane v's exact coefficients, for a filter of one lane.
+    template <class One>
+    static HWY_INLINE void ExactCoefficients(const VoiceBank::Lanes& s, size_t v, LowPass<One>& f)
+    {
+        const One one;
+        LowPass<One>::Coefficients(one, hn::Set(one, s.lastCutoff[v]), hn::Set(one, s.lastDamping[v]),
+                                   hn::Set(one, s.filterRate), f.b0, f.b1, f.b2, f.a1, f.a2);
+    }
+
+    // The exact coefficients where near ones stand: a filter that holds still is stepped unchecked.
+    static HWY_NOINLINE void MakeCoefficientsExact(VoiceBank::Lanes& s, size_t lanes)
+    {
+        const D d;
+        for (size_t o = 0; o < lanes; o += hn::Lanes(d))
+        {
+            const auto near = hn::Eq(hn::Load(d, s.nearCoefficients + o), hn::Set(d, 1.0));
+            if (hn::AllFalse(d, near))
+                continue;
+            VD b0, b1, b2, a1, a2;
+            LowPass<D>::Coefficients(d, hn::Load(d, s.lastCutoff + o), hn::Load(d, s.lastDamping + o),
+                                     hn::Set(d, s.filterRate), b0, b1, b2, a1, a2);
+            KeepCoefficients(s, o, near, b0, b1, b2, a1, a2);
+            hn::Store(hn::Zero(d), d, s.nearCoefficients + o);
+        }
+        s.anyNearCoefficients = false;
     }
 
     static HWY_INLINE void LoadCoefficients(const VoiceBank::Lanes& s, size_t o, LowPass<D>& f)
@@ -400,10 +437,10 @@ struct Kernel
         hn::Store(f.y2, d, s.y2 + o);
     }
 
-    // Whether frame i's filter coefficients are those of the frame before: no pitch and no control
-    // moved. Brings the coefficients up to date where not.
-    static HWY_INLINE bool FiltersCurrent(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
-                                          size_t lanes, int i)
+    // Brings the filter coefficients up to date for frame i: near ones where a pitch or a control
+    // moved since the frame before, exact ones once they hold still. Answers whether any changed.
+    static HWY_INLINE bool UpdateFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
+                                         size_t lanes, int i)
     {
         const bool current = s.filtersCurrent && !r.pitchMoved[i] &&
                              in.cutoffPosition == s.lastCutoffPosition && in.resonance == s.lastResonance;
@@ -413,7 +450,11 @@ struct Kernel
         if (!current)
             for (size_t o = 0; o < lanes; o += hn::Lanes(D()))
                 FollowPitch(s, o, hn::Load(D(), r.pitch + (size_t)i * lanes + o), in);
-        return current;
+        else if (s.anyNearCoefficients)
+            MakeCoefficientsExact(s, lanes);
+        else
+            return false;
+        return true;
     }
 
     // The filters over the run, frame after frame.
@@ -431,14 +472,19 @@ struct Kernel
         for (int i = 0; i < frames; ++i)
         {
             const auto& inputs = in.voice(i);
-            if (!FiltersCurrent(s, r, inputs, lanes, i))
+            if (UpdateFilters(s, r, inputs, lanes, i))
                 for (size_t k = 0; k < vectors; ++k)
                     LoadCoefficients(s, k * step, f[k]);
             const auto depth = hn::Set(df, inputs.wobbleDepth);
+            const bool near = s.anyNearCoefficients;
             for (size_t k = 0; k < vectors; ++k)
             {
                 const size_t at = (size_t)i * lanes + k * step;
-                const auto y = f[k].Step(d, hn::Load(df, r.input + at));
+                const auto x = hn::Load(df, r.input + at);
+                const auto y = near ? f[k].NearStep(d, x,
+                                                    [&s, o = k * step](size_t lane, auto& exact)
+                                                    { ExactCoefficients(s, o + lane, exact); })
+                                    : f[k].Step(d, x);
                 hn::Vec<DF> left, right;
                 Spread(df, hn::Load(df, r.wobble + at), hn::Load(df, r.rightWobble + at), depth, y, left,
                        right);
@@ -666,7 +712,9 @@ void RenderToTail(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run)
 {
     using One = hn::CappedTag<double, 1>;
     RenderToFilters<One>(s, r, run);
-    Kernel<One>::FiltersCurrent(s, r, run.inputs.voice(0), 1, 0);
+    Kernel<One>::UpdateFilters(s, r, run.inputs.voice(0), 1, 0);
+    if (s.anyNearCoefficients)
+        Kernel<One>::MakeCoefficientsExact(s, 1);
 }
 
 const char* TargetName()
@@ -723,7 +771,7 @@ void VoiceBank::free(int lane)
     s.modulatorPhase[v] = s.carrierPhase[v] = 0.1;
     s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
     s.b0[v] = s.b1[v] = s.b2[v] = s.a1[v] = s.a2[v] = 0.0;
-    s.lastCutoff[v] = s.lastDamping[v] = 0.0;
+    s.lastCutoff[v] = s.lastDamping[v] = s.nearCoefficients[v] = 0.0;
     s.lastPitch[v] = s.modulatorIncrement[v] = s.carrierIncrement[v] = 0.0;
     s.frequency[v] = 0.0f;
     s.feedbackVelocityFactor[v] = s.filterVelocityFactor[v] = s.volumeVelocityFactor[v] = 0.0f;
@@ -810,6 +858,7 @@ void VoiceBank::move(int from, int to)
                         s.a2,
                         s.lastCutoff,
                         s.lastDamping,
+                        s.nearCoefficients,
                         s.lastPitch,
                         s.modulatorIncrement,
                         s.carrierIncrement})

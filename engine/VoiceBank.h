@@ -145,6 +145,8 @@ public:
         // What the coefficients were made from, and the pitch and increments of the last frame.
         alignas(64) double lastCutoff[capacity];
         alignas(64) double lastDamping[capacity];
+        // 1 where the coefficients are near ones (the filter's steps are then checked), else 0.
+        alignas(64) double nearCoefficients[capacity];
         alignas(64) double lastPitch[capacity];
         alignas(64) double modulatorIncrement[capacity];
         alignas(64) double carrierIncrement[capacity];
@@ -157,6 +159,7 @@ public:
         double lastRatio = 0.0;
         // Whether the coefficients are those of the last frame's filter inputs, and those inputs.
         bool filtersCurrent = false;
+        bool anyNearCoefficients = false;
         float lastCutoffPosition = 0.0f;
         float lastResonance = 0.0f;
         // Shared by every lane.

@@ -12,8 +12,8 @@
 
 #include <hwy/highway.h>
 
-#include "TangentLanes-inl.h"
-
+#include <cmath>
+#include <cstddef>
 #include <numbers>
 
 HWY_BEFORE_NAMESPACE();
@@ -21,27 +21,65 @@ namespace orvelund::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// 1 / tan(x) for x in (0, 0.49 pi], within a few units in the last place, from the sine s and
+// cosine c of x / 2 (below 0.77, where their series to the 16th power are good to the last bit):
+// cos x / sin x = (c - s)(c + s) / 2sc.
+template <class D>
+HWY_INLINE hn::Vec<D> NearCotangents(D d, hn::Vec<D> x)
+{
+    const auto t = hn::Mul(x, hn::Set(d, 0.5));
+    const auto y = hn::Mul(t, t);
+    auto sine = hn::Set(d, -1.0 / 1307674368000.0); // -1/15!
+    auto cosine = hn::MulAdd(hn::Set(d, 1.0 / 20922789888000.0), y, hn::Set(d, -1.0 / 87178291200.0));
+    constexpr double sineTerms[] = {
+        1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0};
+    constexpr double cosineTerms[] = {
+        1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0};
+    for (size_t i = 0; i < 7; ++i)
+    {
+        sine = hn::MulAdd(sine, y, hn::Set(d, sineTerms[i]));
+        cosine = hn::MulAdd(cosine, y, hn::Set(d, cosineTerms[i]));
+    }
+    sine = hn::Mul(sine, t);
+    return hn::Div(hn::Mul(hn::Sub(cosine, sine), hn::Add(cosine, sine)),
+                   hn::Mul(hn::Add(sine, sine), cosine));
+}
+
 // A resonant two-pole low-pass filter (bilinear form) on every lane. Coefficients and state are
 // double; the output is rounded to float, and so is what the state remembers of it.
+//
+// Coefficients are made in one of two ways. Exactly, through the C library's tangent, lane by lane.
+// Or nearly: every coefficient within 2^-44 (none is larger than 2), so that a step's sum, whose
+// terms add up to at most S = 2|x1| + |x| + |x2| + 2|y1| + |y2| in size, lies within 2^-43 S of
+// the exact step's sum, counting both sums' roundings. Wherever no float rounding boundary lies
+// within 2^-38 S of the sum, the output is the exact step's, bit for bit; the rare lanes where one
+// does (at most a few steps in a thousand) are stepped again with their exact coefficients. So a
+// filter whose cutoff moves every frame needs no tangent from the library, and a steady one is made
+// exact once.
 template <class D>
 struct LowPass
 {
     using V = hn::Vec<D>;
-    using VF = hn::Vec<hn::Rebind<float, D>>;
+    using DF = hn::Rebind<float, D>;
+    using VF = hn::Vec<DF>;
 
     V b0, b1, b2, a1, a2;
     V x1, x2, y1, y2;
 
-    // The coefficients for a cutoff (held just under Nyquist: past it the tangent turns negative
-    // and the filter explodes) and a damping at a rate, all in Hz or plain numbers.
-    static HWY_INLINE void Coefficients(D d, V cutoff, V damping, V rate, V& b0, V& b1, V& b2, V& a1, V& a2)
+    // pi * cutoff / rate, the cutoff held just under Nyquist (past it the tangent turns negative
+    // and the filter explodes).
+    static HWY_INLINE V Angles(D d, V cutoff, V rate)
+    {
+        const auto highest = hn::Mul(rate, hn::Set(d, 0.49));
+        const auto held = hn::IfThenElse(hn::Lt(highest, cutoff), highest, cutoff);
+        return hn::Div(hn::Mul(hn::Set(d, std::numbers::pi), held), rate);
+    }
+
+    // The coefficients for k = 1 / tan(angle) and a damping.
+    static HWY_INLINE void FromCotangents(D d, V k, V damping, V& b0, V& b1, V& b2, V& a1, V& a2)
     {
         const auto one = hn::Set(d, 1.0);
         const auto two = hn::Set(d, 2.0);
-        const auto highest = hn::Mul(rate, hn::Set(d, 0.49));
-        const auto held = hn::IfThenElse(hn::Lt(highest, cutoff), highest, cutoff);
-        const auto k =
-            hn::Div(one, LibraryTangents(d, hn::Div(hn::Mul(hn::Set(d, std::numbers::pi), held), rate)));
         const auto a = hn::Mul(damping, k);
         const auto b = hn::Mul(k, k);
         const auto n = hn::Div(one, hn::Add(hn::Add(a, one), b));
@@ -52,19 +90,99 @@ struct LowPass
         a2 = hn::Mul(hn::Add(hn::Sub(one, a), b), n);
     }
 
+    // The exact coefficients for a cutoff and a damping at a rate, all in Hz or plain numbers.
+    static HWY_INLINE void Coefficients(D d, V cutoff, V damping, V rate, V& b0, V& b1, V& b2, V& a1, V& a2)
+    {
+        constexpr size_t maxLanes = HWY_MAX_BYTES / sizeof(double);
+        HWY_ALIGN double tangents[maxLanes];
+        hn::Store(Angles(d, cutoff, rate), d, tangents);
+        for (size_t i = 0; i < hn::Lanes(d); ++i)
+            tangents[i] = std::tan(tangents[i]);
+        FromCotangents(d, hn::Div(hn::Set(d, 1.0), hn::Load(d, tangents)), damping, b0, b1, b2, a1, a2);
+    }
+
+    // The same within the bounds above, without the library.
+    static HWY_INLINE void NearCoefficients(D d, V cutoff, V damping, V rate, V& b0, V& b1, V& b2, V& a1,
+                                            V& a2)
+    {
+        FromCotangents(d, NearCotangents(d, Angles(d, cutoff, rate)), damping, b0, b1, b2, a1, a2);
+    }
+
+    // One step with exact coefficients.
     HWY_INLINE VF Step(D d, VF x)
     {
         const auto input = hn::PromoteTo(d, x);
+        return Advance(d, input, hn::DemoteTo(DF(), Sum(input)));
+    }
+
+    // One step with near coefficients. exactLane(i, filter) gives lane i's exact coefficients to a
+    // one-lane filter, for the rare lanes whose output they might change.
+    template <class ExactLane>
+    HWY_INLINE VF NearStep(D d, VF x, ExactLane&& exactLane)
+    {
+        const auto input = hn::PromoteTo(d, x);
+        const auto sum = Sum(input);
+        const auto y = hn::DemoteTo(DF(), sum);
+        auto size = hn::Add(hn::Add(hn::Abs(x1), hn::Abs(x1)), hn::Abs(input));
+        size = hn::Add(hn::Add(size, hn::Abs(x2)), hn::Add(hn::Abs(y1), hn::Abs(y1)));
+        const auto margin = hn::Mul(hn::Add(size, hn::Abs(y2)), hn::Set(d, 0x1p-38));
+        // Rounding is monotonic: where both ends of the interval round alike, so does all of it.
+        const hn::RebindToSigned<DF> di;
+        const auto low = hn::BitCast(di, hn::DemoteTo(DF(), hn::Sub(sum, margin)));
+        const auto high = hn::BitCast(di, hn::DemoteTo(DF(), hn::Add(sum, margin)));
+        const auto unsure = hn::Ne(low, high);
+        if (HWY_LIKELY(hn::AllFalse(di, unsure)))
+            return Advance(d, input, y);
+        return Advance(d, input, ExactOutputs(d, input, y, hn::RebindMask(DF(), unsure), exactLane));
+    }
+
+private:
+    HWY_INLINE V Sum(V input) const
+    {
         auto sum = hn::Add(hn::Mul(b1, x1), hn::Mul(b0, input));
         sum = hn::Add(sum, hn::Mul(b2, x2));
         sum = hn::Sub(sum, hn::Mul(a1, y1));
-        sum = hn::Sub(sum, hn::Mul(a2, y2));
-        const auto y = hn::DemoteTo(hn::Rebind<float, D>(), sum);
+        return hn::Sub(sum, hn::Mul(a2, y2));
+    }
+
+    HWY_INLINE VF Advance(D d, V input, VF y)
+    {
         x2 = x1;
         x1 = input;
         y2 = y1;
         y1 = hn::PromoteTo(d, y);
         return y;
+    }
+
+    template <class ExactLane>
+    HWY_NOINLINE VF ExactOutputs(D d, V input, VF y, hn::Mask<DF> unsure, ExactLane& exactLane) const
+    {
+        using One = hn::CappedTag<double, 1>;
+        const One one;
+        constexpr size_t maxLanes = HWY_MAX_BYTES / sizeof(double);
+        HWY_ALIGN double state[5][maxLanes];
+        HWY_ALIGN float outputs[maxLanes];
+        HWY_ALIGN float marks[maxLanes];
+        hn::Store(x1, d, state[0]);
+        hn::Store(x2, d, state[1]);
+        hn::Store(y1, d, state[2]);
+        hn::Store(y2, d, state[3]);
+        hn::Store(input, d, state[4]);
+        hn::Store(y, DF(), outputs);
+        hn::Store(hn::IfThenElseZero(unsure, hn::Set(DF(), 1.0f)), DF(), marks);
+        for (size_t i = 0; i < hn::Lanes(d); ++i)
+        {
+            if (marks[i] == 0.0f)
+                continue;
+            LowPass<One> lane;
+            exactLane(i, lane);
+            lane.x1 = hn::Set(one, state[0][i]);
+            lane.x2 = hn::Set(one, state[1][i]);
+            lane.y1 = hn::Set(one, state[2][i]);
+            lane.y2 = hn::Set(one, state[3][i]);
+            outputs[i] = hn::GetLane(lane.Step(one, hn::Set(hn::Rebind<float, One>(), (float)state[4][i])));
+        }
+        return hn::Load(DF(), outputs);
     }
 };
 

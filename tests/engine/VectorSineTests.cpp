@@ -1,11 +1,14 @@
+#include "ReferenceSound.h"
 #include "VectorSine.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace
@@ -62,30 +65,95 @@ TEST(VectorSine, EqualsTheLibrarySineOnEveryVectorUnit)
     expectTheLibrarysValues(angles, expected, sinesOf);
 }
 
-// The filters' coefficients divide by the tangent of pi * cutoff / rate; the vector tangent must
-// be the C library's, bit for bit, on every vector unit. Checked at every engine rate the host
-// rates give (each filter rate as a double and rounded to float) over every 97th float cutoff
-// from 20 Hz up to just under Nyquist, and over angles spread evenly across (0, pi / 2).
-TEST(VectorTangent, EqualsTheLibraryTangentOnEveryVectorUnit)
+namespace
 {
-    std::vector<double> angles;
+// Every 97th float cutoff from 20 Hz up to the filter's highest (0.49 of the rate), at the engine
+// rates of hosts from 11.025 to 192 kHz, each as a double and rounded to float (the rates the
+// filters run at).
+template <class Visit>
+void forEveryCutoffAndRate(Visit&& visit)
+{
     for (const double hostRate :
          {11025.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
         for (const double rate : {2.0 * hostRate, (double)(float)(2.0 * hostRate)})
+        {
+            std::vector<double> cutoffs;
             for (float cutoff = 20.0f; cutoff < (float)(rate * 0.49);)
             {
-                angles.push_back(M_PI * (double)cutoff / rate);
+                cutoffs.push_back(cutoff);
                 uint32_t bits;
                 std::memcpy(&bits, &cutoff, sizeof bits);
                 bits += 97;
                 std::memcpy(&cutoff, &bits, sizeof bits);
             }
-    for (int i = 1; i < 2000000; ++i)
-        angles.push_back(1.5393804002589986 * i / 2000000.0); // up to 0.49 pi
-    angles.push_back(1.0e-3);
+            visit(rate, cutoffs);
+        }
+}
+} // namespace
 
-    std::vector<double> expected(angles.size());
-    for (size_t i = 0; i < angles.size(); ++i)
-        expected[i] = std::tan(angles[i]);
-    expectTheLibrarysValues(angles, expected, tangentsOf);
+// The filters' checked steps rely on their near coefficients lying within 2^-44 of the exact ones
+// (which are at most 2 in size), at any cutoff, damping and rate.
+TEST(FilterCoefficients, NearOnesLieWithinTheBoundTheCheckedStepsRelyOn)
+{
+    forEveryCutoffAndRate(
+        [](double rate, const std::vector<double>& cutoffs)
+        {
+            for (const double damping : {(double)0.04f, 1.0, 3.0})
+            {
+                const std::vector<double> dampings(cutoffs.size(), damping);
+                std::vector<double[5]> exact(cutoffs.size());
+                std::vector<double[5]> near(cutoffs.size());
+                filterCoefficientsOf(cutoffs.data(), dampings.data(), rate, false, exact.data(),
+                                     (int)cutoffs.size());
+                filterCoefficientsOf(cutoffs.data(), dampings.data(), rate, true, near.data(),
+                                     (int)cutoffs.size());
+                double worst = 0.0;
+                size_t at = 0;
+                for (size_t i = 0; i < cutoffs.size(); ++i)
+                    for (int k = 0; k < 5; ++k)
+                        if (std::abs(near[i][k] - exact[i][k]) > worst)
+                        {
+                            worst = std::abs(near[i][k] - exact[i][k]);
+                            at = i;
+                        }
+                EXPECT_LT(worst, 0x1p-44)
+                    << "rate " << rate << ", damping " << damping << ", cutoff " << cutoffs[at];
+            }
+        });
+}
+
+// A checked step with near coefficients gives the exact step's output bit for bit, on every vector
+// unit. Random filters, states and inputs: about one step in 2^18 has its exact sum so close to a
+// rounding boundary that the near sum would round the other way unchecked.
+TEST(FilterCoefficients, CheckedStepsGiveTheExactStepsOutputs)
+{
+    constexpr int count = 1 << 21;
+    std::mt19937 random(24);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> position(0.0f, 1.0f);
+    std::uniform_real_distribution<float> damping(0.04f, 3.0f);
+    constexpr double rate = 88200.0;
+    std::vector<double> cutoffs(count), dampings(count);
+    std::vector<double[4]> states(count);
+    std::vector<float> inputs(count), expected(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const float p = position(random);
+        cutoffs[(size_t)i] = std::max(20.0f, p * p * 20000.0f);
+        dampings[(size_t)i] = damping(random);
+        for (auto& value : states[(size_t)i])
+            value = unit(random);
+        inputs[(size_t)i] = unit(random);
+        ReferenceSound::LowPass filter;
+        filter.rate = rate;
+        filter.setCutoffAndDamping(cutoffs[(size_t)i], dampings[(size_t)i]);
+        filter.x1 = states[(size_t)i][0];
+        filter.x2 = states[(size_t)i][1];
+        filter.y1 = states[(size_t)i][2];
+        filter.y2 = states[(size_t)i][3];
+        expected[(size_t)i] = filter.process(inputs[(size_t)i]);
+    }
+    const auto steps = [&](const float* in, float* out, int n)
+    { nearFilterSteps(cutoffs.data(), dampings.data(), rate, states.data(), in, out, n); };
+    expectTheLibrarysValues(inputs, expected, steps);
 }
