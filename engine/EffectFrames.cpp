@@ -10,6 +10,7 @@
 #include "EffectFrames.h"
 #include "Silence.h"
 
+#include <numbers>
 #include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
@@ -37,7 +38,9 @@ void BandCoefficients(DelayBand& band, bool exact)
         if (exact)
             LowPass<Sides>::Coefficients(d, cutoff, hn::Set(d, 1.0), rate, c[0], c[1], c[2], c[3], c[4]);
         else
-            LowPass<Sides>::NearCoefficients(d, cutoff, hn::Set(d, 1.0), rate, c[0], c[1], c[2], c[3], c[4]);
+            LowPass<Sides>::NearCoefficients(d, cutoff, hn::Set(d, 1.0), rate,
+                                             hn::Div(hn::Set(d, std::numbers::pi), rate), c[0], c[1], c[2],
+                                             c[3], c[4]);
         for (int i = 0; i < 5; ++i)
         {
             HWY_ALIGN double lanes[hn::MaxLanes(d)];

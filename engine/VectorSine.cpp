@@ -9,6 +9,7 @@
 #include "VoiceStages-inl.h"
 
 #include <algorithm>
+#include <numbers>
 
 HWY_BEFORE_NAMESPACE();
 namespace orvelund::HWY_NAMESPACE
@@ -28,8 +29,9 @@ void FilterCoefficientsOf(const double* cutoffs, const double* dampings, double 
         const auto cutoff = hn::Set(one, cutoffs[i]);
         const auto damping = hn::Set(one, dampings[i]);
         if (near)
-            LowPass<decltype(one)>::NearCoefficients(one, cutoff, damping, hn::Set(one, rate), c[0], c[1],
-                                                     c[2], c[3], c[4]);
+            LowPass<decltype(one)>::NearCoefficients(one, cutoff, damping, hn::Set(one, rate),
+                                                     hn::Set(one, std::numbers::pi / rate), c[0], c[1], c[2],
+                                                     c[3], c[4]);
         else
             LowPass<decltype(one)>::Coefficients(one, cutoff, damping, hn::Set(one, rate), c[0], c[1], c[2],
                                                  c[3], c[4]);
@@ -48,7 +50,8 @@ void NearFilterSteps(const double* cutoffs, const double* dampings, double rate,
     {
         LowPass<decltype(d)> f;
         LowPass<decltype(d)>::NearCoefficients(d, hn::LoadU(d, cutoffs + i), hn::LoadU(d, dampings + i),
-                                               hn::Set(d, rate), f.b0, f.b1, f.b2, f.a1, f.a2);
+                                               hn::Set(d, rate), hn::Set(d, std::numbers::pi / rate), f.b0,
+                                               f.b1, f.b2, f.a1, f.a2);
         HWY_ALIGN double lanes[4][HWY_MAX_BYTES / sizeof(double)];
         for (int k = 0; k < step; ++k)
             for (int j = 0; j < 4; ++j)

@@ -359,7 +359,8 @@ struct Kernel
         hn::Store(wideCutoff, d, s.lastCutoff + o);
         hn::Store(damping, d, s.lastDamping + o);
         VD b0, b1, b2, a1, a2;
-        LowPass<D>::NearCoefficients(d, wideCutoff, damping, hn::Set(d, s.filterRate), b0, b1, b2, a1, a2);
+        LowPass<D>::NearCoefficients(d, wideCutoff, damping, hn::Set(d, s.filterRate),
+                                     hn::Set(d, std::numbers::pi / s.filterRate), b0, b1, b2, a1, a2);
         KeepCoefficients(s, o, changed, b0, b1, b2, a1, a2);
         hn::Store(hn::IfThenElse(changed, hn::Set(d, 1.0), hn::Load(d, s.nearCoefficients + o)), d,
                   s.nearCoefficients + o);

@@ -21,30 +21,6 @@ namespace orvelund::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// 1 / tan(x) for x in (0, 0.49 pi], within a few units in the last place, from the sine s and
-// cosine c of x / 2 (below 0.77, where their series to the 16th power are good to the last bit):
-// cos x / sin x = (c - s)(c + s) / 2sc.
-template <class D>
-HWY_INLINE hn::Vec<D> NearCotangents(D d, hn::Vec<D> x)
-{
-    const auto t = hn::Mul(x, hn::Set(d, 0.5));
-    const auto y = hn::Mul(t, t);
-    auto sine = hn::Set(d, -1.0 / 1307674368000.0); // -1/15!
-    auto cosine = hn::MulAdd(hn::Set(d, 1.0 / 20922789888000.0), y, hn::Set(d, -1.0 / 87178291200.0));
-    constexpr double sineTerms[] = {
-        1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0};
-    constexpr double cosineTerms[] = {
-        1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0};
-    for (size_t i = 0; i < 7; ++i)
-    {
-        sine = hn::MulAdd(sine, y, hn::Set(d, sineTerms[i]));
-        cosine = hn::MulAdd(cosine, y, hn::Set(d, cosineTerms[i]));
-    }
-    sine = hn::Mul(sine, t);
-    return hn::Div(hn::Mul(hn::Sub(cosine, sine), hn::Add(cosine, sine)),
-                   hn::Mul(hn::Add(sine, sine), cosine));
-}
-
 // A resonant two-pole low-pass filter (bilinear form) on every lane. Coefficients and state are
 // double; the output is rounded to float, and so is what the state remembers of it.
 //
@@ -101,11 +77,46 @@ struct LowPass
         FromCotangents(d, hn::Div(hn::Set(d, 1.0), hn::Load(d, tangents)), damping, b0, b1, b2, a1, a2);
     }
 
-    // The same within the bounds above, without the library.
-    static HWY_INLINE void NearCoefficients(D d, V cutoff, V damping, V rate, V& b0, V& b1, V& b2, V& a1,
-                                            V& a2)
+    // The same within the bounds above, without the library, for angleScale = pi / rate. From the
+    // sine s and cosine c of half the angle (at most 0.77, where their series to the 15th and 16th
+    // powers are good to the last bit): with C = (c - s)(c + s) = cos, S = 2sc = sin of the angle and
+    // k = C / S, the coefficients are S^2, 2 S^2, S^2, 2 (S^2 - C^2) and S^2 - damping C S + C^2,
+    // each over S^2 + damping C S + C^2, whose terms are all positive.
+    static HWY_INLINE void NearCoefficients(D d, V cutoff, V damping, V rate, V angleScale, V& b0, V& b1,
+                                            V& b2, V& a1, V& a2)
     {
-        FromCotangents(d, NearCotangents(d, Angles(d, cutoff, rate)), damping, b0, b1, b2, a1, a2);
+        const auto highest = hn::Mul(rate, hn::Set(d, 0.49));
+        const auto held = hn::IfThenElse(hn::Lt(highest, cutoff), highest, cutoff);
+        const auto t = hn::Mul(hn::Mul(held, angleScale), hn::Set(d, 0.5));
+        const auto y = hn::Mul(t, t);
+        auto s = hn::Set(d, -1.0 / 1307674368000.0); // -1/15!
+        auto c = hn::MulAdd(hn::Set(d, 1.0 / 20922789888000.0), y, hn::Set(d, -1.0 / 87178291200.0));
+        constexpr double sineTerms[] = {1.0 / 6227020800.0,
+                                        -1.0 / 39916800.0,
+                                        1.0 / 362880.0,
+                                        -1.0 / 5040.0,
+                                        1.0 / 120.0,
+                                        -1.0 / 6.0,
+                                        1.0};
+        constexpr double cosineTerms[] = {
+            1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0};
+        for (size_t i = 0; i < 7; ++i)
+        {
+            s = hn::MulAdd(s, y, hn::Set(d, sineTerms[i]));
+            c = hn::MulAdd(c, y, hn::Set(d, cosineTerms[i]));
+        }
+        s = hn::Mul(s, t);
+        const auto cosine = hn::Mul(hn::Sub(c, s), hn::Add(c, s));
+        const auto sine = hn::Mul(hn::Add(s, s), c);
+        const auto sine2 = hn::Mul(sine, sine);
+        const auto cosine2 = hn::Mul(cosine, cosine);
+        const auto cross = hn::Mul(hn::Mul(damping, cosine), sine);
+        const auto scale = hn::Div(hn::Set(d, 1.0), hn::Add(hn::Add(sine2, cross), cosine2));
+        b0 = hn::Mul(sine2, scale);
+        b1 = hn::Add(b0, b0);
+        b2 = b0;
+        a1 = hn::Mul(hn::Mul(hn::Set(d, 2.0), hn::Sub(sine2, cosine2)), scale);
+        a2 = hn::Mul(hn::Add(hn::Sub(sine2, cross), cosine2), scale);
     }
 
     // One step with exact coefficients.
