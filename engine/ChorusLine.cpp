@@ -17,9 +17,10 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // ChorusLine::read's positions for `count` frames (at most maxFrames) from their LFO angles, for
 // read positions that move by one a frame from readPosition + 1. p is positive, so its floor is
-// its integer part.
-void PlanChorusReads(const float* angles, int count, int32_t length, int32_t depthFrames,
-                     int32_t readPosition, ChorusLine::ReadPlan& plan)
+// its integer part. Only the heard frames' sines are computed; the others' plans read at the
+// sine 0.
+void PlanChorusReads(const float* angles, int count, int firstHeard, int heardStep, int32_t length,
+                     int32_t depthFrames, int32_t readPosition, ChorusLine::ReadPlan& plan)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
@@ -27,7 +28,19 @@ void PlanChorusReads(const float* angles, int count, int32_t length, int32_t dep
     // Whole vectors: the sines past the count are 0, and the plan has room up to maxFrames.
     static_assert(ChorusLine::maxFrames % (HWY_MAX_BYTES / sizeof(float)) == 0);
     HWY_ALIGN float sines[ChorusLine::maxFrames] = {};
-    LaneSines(angles, sines, (size_t)count);
+    if (heardStep == 1)
+        LaneSines(angles, sines, (size_t)count);
+    else
+    {
+        float heardAngles[ChorusLine::maxFrames];
+        float heardSines[ChorusLine::maxFrames];
+        int heard = 0;
+        for (int i = firstHeard; i < count; i += heardStep)
+            heardAngles[heard++] = angles[i];
+        LaneSines(heardAngles, heardSines, (size_t)heard);
+        for (int k = 0; k < heard; ++k)
+            sines[firstHeard + k * heardStep] = heardSines[k];
+    }
 
     const auto lengths = hn::Set(di, length);
     // Made once: Highway builds an Iota through memory, which the vector load then waits for.
@@ -88,9 +101,11 @@ void ChorusLine::setDepth(float depth)
     readPosition = wrap(writePosition - depthFrames + length, length);
 }
 
-void ChorusLine::planReads(const float* angles, int count, ReadPlan& plan) const
+void ChorusLine::planReads(const float* angles, int count, ReadPlan& plan, int firstHeard,
+                           int heardStep) const
 {
-    HWY_DYNAMIC_DISPATCH(orvelund::PlanChorusReads)(angles, count, length, depthFrames, readPosition, plan);
+    HWY_DYNAMIC_DISPATCH(orvelund::PlanChorusReads)
+    (angles, count, firstHeard, heardStep, length, depthFrames, readPosition, plan);
 }
 
 void ChorusLine::Planned::finish(int frames)

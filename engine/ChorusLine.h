@@ -31,14 +31,16 @@ public:
     // to angles[] unless it is null.
     void nextLfoAngles(float* angles, int count);
     // Where each of the next `count` frames (at most maxFrames) reads, for the LFO angles that
-    // nextLfoAngles gave for them. Good while the depth stays as it is.
+    // nextLfoAngles gave for them, or only every second frame's from frame firstHeard on (0 or 1)
+    // with heardStep 2: the others' output goes unheard. Good while the depth stays as it is.
     struct ReadPlan
     {
         alignas(64) int32_t first[maxFrames];
         alignas(64) int32_t second[maxFrames];
         alignas(64) float fraction[maxFrames];
     };
-    void planReads(const float* angles, int count, ReadPlan& plan) const;
+    void planReads(const float* angles, int count, ReadPlan& plan, int firstHeard = 0,
+                   int heardStep = 1) const;
     // The frames of a plan, taken in order: each writes its input and reads the line where the
     // plan says. On a copy of the line's write position
     // that a loop keeps in a register (the line's own could be where a sample is written);
@@ -56,10 +58,15 @@ public:
         }
         float process(float input, int i)
         {
-            at = at + 1 < length ? at + 1 : 0;
-            data[at] = input;
+            write(input);
             const float frac = plan.fraction[i];
             return frac * data[plan.second[i]] + (1.0f - frac) * data[plan.first[i]];
+        }
+        // A frame whose output goes unheard: its input is written, nothing is read.
+        void write(float input)
+        {
+            at = at + 1 < length ? at + 1 : 0;
+            data[at] = input;
         }
         void finish(int frames);
 

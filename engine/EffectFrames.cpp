@@ -188,7 +188,7 @@ template <bool fromTail, class Line>
 HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, float* HWY_RESTRICT left,
                        float* HWY_RESTRICT right, int count, float mix, float gain,
                        const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                       int planFrame, VoiceBank::Tail* tail, int tailFrame)
+                       int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
 {
     Band band(chain.band);
     ChorusLine::Planned chorusLeft(chain.chorusLeft, leftReads);
@@ -210,8 +210,18 @@ HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, fl
         band.process(x, y, bandLeft, bandRight);
         const float delayedLeft = delayLeft.process(bandLeft);
         const float delayedRight = delayRight.process(bandRight);
-        left[f] = gain * chorusLeft.process(x + delayedLeft * mix, planFrame + f);
-        right[f] = chorusRight.process(y + delayedRight * mix, planFrame + f) * gain;
+        const float mixedLeft = x + delayedLeft * mix;
+        const float mixedRight = y + delayedRight * mix;
+        if (heardParity < 0 || ((tailFrame + f) & 1) == heardParity)
+        {
+            left[f] = gain * chorusLeft.process(mixedLeft, planFrame + f);
+            right[f] = chorusRight.process(mixedRight, planFrame + f) * gain;
+        }
+        else
+        {
+            chorusLeft.write(mixedLeft);
+            chorusRight.write(mixedRight);
+        }
     }
     band.finish();
     voice.finish();
@@ -222,32 +232,32 @@ HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, fl
 template <bool fromTail>
 HWY_INLINE void FramesOnLines(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                               const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                              int planFrame, VoiceBank::Tail* tail, int tailFrame)
+                              int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
 {
     if (chain.delayLeft.isSteady() && chain.delayRight.isSteady())
     {
         DelayLine::Steady delayLeft(chain.delayLeft);
         DelayLine::Steady delayRight(chain.delayRight);
         Frames<fromTail>(chain, delayLeft, delayRight, left, right, count, mix, gain, leftReads, rightReads,
-                         planFrame, tail, tailFrame);
+                         planFrame, tail, tailFrame, heardParity);
         delayLeft.finish(count);
         delayRight.finish(count);
     }
     else
         Frames<fromTail>(chain, chain.delayLeft, chain.delayRight, left, right, count, mix, gain, leftReads,
-                         rightReads, planFrame, tail, tailFrame);
+                         rightReads, planFrame, tail, tailFrame, heardParity);
 }
 
 void ProcessEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                          const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                         int planFrame, VoiceBank::Tail* tail, int tailFrame)
+                         int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
 {
     if (tail != nullptr)
         FramesOnLines<true>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
-                            tailFrame);
+                            tailFrame, heardParity);
     else
         FramesOnLines<false>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
-                             tailFrame);
+                             tailFrame, heardParity);
 }
 
 } // namespace orvelund::HWY_NAMESPACE
@@ -303,9 +313,9 @@ bool DelayBand::atRest() const
 
 void processEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                          const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                         int planFrame, VoiceBank::Tail* tail, int tailFrame)
+                         int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
 {
     HWY_DYNAMIC_DISPATCH(orvelund::ProcessEffectFrames)
-    (chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail, tailFrame);
+    (chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail, tailFrame, heardParity);
 }
 #endif

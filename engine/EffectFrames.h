@@ -50,9 +50,11 @@ struct EffectChain
 // `count` frames set up alike through the delay (band, lines, mixed in at `mix`), the chorus
 // (reading where the plans say, from their frame planFrame on) and the gain, in place, frame after
 // frame. With a voice's tail, each frame's input is the tail's next frame (from tailFrame on)
-// instead of left[] and right[]: the tail's filter then runs alongside the effects'.
+// instead of left[] and right[]: the tail's filter then runs alongside the effects'. With a
+// heardParity of 0 or 1, only the frames of the run (counting from the tail's frame 0) of that
+// parity are heard: the others' samples are left unfinished.
 // In the widest vector unit the processor offers (chosen at run time): the two sides' filters run
 // side by side.
 void processEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
                          const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                         int planFrame, VoiceBank::Tail* tail, int tailFrame);
+                         int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity);

@@ -261,7 +261,7 @@ void InstrumentChannel::repeatSpanFrame(int, int)
     // These frames' inputs are not written: the sound takes them from the frame before.
 }
 
-void InstrumentChannel::renderSpan(int count, float* left, float* right)
+void InstrumentChannel::renderSpan(int count, float* left, float* right, int firstHeard, int heardStep)
 {
     // The voices in the order of the active list, which is the order of their sum.
     std::array<int, voiceCount> lanes;
@@ -277,7 +277,8 @@ void InstrumentChannel::renderSpan(int count, float* left, float* right)
     std::array<int, VoiceBank::capacity> finishedAt;
     const SoundRun run{*this,      {spanVoiceInputs.data(), spanEffectInputs.data(), spanRepeatsFrom},
                        count,      lanes.data(),
-                       voiceTotal, finishedAt.data()};
+                       voiceTotal, finishedAt.data(),
+                       firstHeard, heardStep};
     sound->render(run, left, right);
 
     // Voices that finished leave in the order they did: by frame, then in the order of the sum.

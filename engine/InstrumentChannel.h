@@ -60,7 +60,7 @@ protected:
     int spanCapacity() const override { return sound->maxRunFrames(); }
     void prepareSpanFrame(int index, bool unchanged) override;
     void repeatSpanFrame(int from, int to) override;
-    void renderSpan(int count, float* left, float* right) override;
+    void renderSpan(int count, float* left, float* right, int firstHeard, int heardStep) override;
 
 private:
     static std::vector<float> makeSineTable();

@@ -81,6 +81,10 @@ struct SoundRun
     int voiceCount = 0;
     // Out: for each lane of `lanes`, the frame of the run on which its voice finished, or -1.
     int* finishedAt = nullptr;
+    // Only frames firstHeard, firstHeard + heardStep, ... of the output are heard; the others'
+    // samples may be left unfinished (the state they leave behind is whole).
+    int firstHeard = 0;
+    int heardStep = 1;
 };
 
 // The instrument's sound: what its voices and effects compute. The channel decides which voice

@@ -528,8 +528,9 @@ void Channel::dispatchEvents(int64_t blockFrame)
         handleEvent(blockEvents[(size_t)readPosition++]);
 }
 
-void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right)
+void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right, int heardStep)
 {
+    heardStep = std::max(1, heardStep);
     const int capacity = std::max(1, spanCapacity());
     for (int done = 0; done < count;)
     {
@@ -559,7 +560,7 @@ void Channel::renderFrames(int64_t frameTime, int count, float* left, float* rig
         if (i < length)
             repeatSpanFrame(i, length);
         currentFrame = frameTime + done + length - 1;
-        renderSpan(length, left + done, right + done);
+        renderSpan(length, left + done, right + done, (heardStep - done % heardStep) % heardStep, heardStep);
         done += length;
     }
 }

@@ -81,8 +81,9 @@ public:
     void setHostTempo(double bpm) { hostTempo = bpm; }
     // Renders one frame into out[0] (left) and out[1] (right).
     void renderFrame(int64_t frameTime, float* out) { renderFrames(frameTime, 1, out, out + 1); }
-    // Renders `count` frames from frameTime on into left[] and right[].
-    void renderFrames(int64_t frameTime, int count, float* left, float* right);
+    // Renders `count` frames from frameTime on into left[] and right[]. Only every heardStep-th
+    // frame from the first is read afterwards; the others' samples may be left unfinished.
+    void renderFrames(int64_t frameTime, int count, float* left, float* right, int heardStep = 1);
     // Ends the block; nothing of it is held back.
     void endBlock() {}
 
@@ -111,13 +112,14 @@ protected:
     // events dispatched; prepareSpanFrame(i, unchanged) is then called for it, so that the derived
     // channel can take what it needs from the parameter table (`unchanged` says that nothing in
     // the table moved since frame i - 1), and at the end renderSpan renders the run, the sum of
-    // the voices through the channel's effects, retiring the voices that finished. Frames from
+    // the voices through the channel's effects, retiring the voices that finished (only frames
+    // firstHeard, firstHeard + heardStep, ... of it are heard). Frames from
     // where nothing moves any more are handed on at once: repeatSpanFrame(from, to) stands for
     // prepareSpanFrame(i, true) for i in [from, to).
     virtual int spanCapacity() const = 0;
     virtual void prepareSpanFrame(int, bool) = 0;
     virtual void repeatSpanFrame(int from, int to) = 0;
-    virtual void renderSpan(int, float*, float*) = 0;
+    virtual void renderSpan(int count, float* left, float* right, int firstHeard, int heardStep) = 0;
     // Returns a finished voice to the free list.
     void retireVoice(Voice* voice);
     const ParameterRecord* getParameterTable() const { return parameters.data(); }

@@ -92,10 +92,13 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
         ChorusLine::ReadPlan rightReads;
         chorusLeft.setDepth(chorusDepth);
         chorusRight.setDepth(chorusDepth);
+        // Frames whose output goes unheard read nothing.
+        const int heardStep = run.heardStep;
+        const int firstHeard = ((run.firstHeard - i) % heardStep + heardStep) % heardStep;
         chorusLeft.nextLfoAngles(lfoAngles, end - i);
-        chorusLeft.planReads(lfoAngles, end - i, leftReads);
+        chorusLeft.planReads(lfoAngles, end - i, leftReads, firstHeard, heardStep);
         chorusRight.nextLfoAngles(lfoAngles, end - i);
-        chorusRight.planReads(lfoAngles, end - i, rightReads);
+        chorusRight.planReads(lfoAngles, end - i, rightReads, firstHeard, heardStep);
 
         for (int k = i; k < end;)
         {
@@ -104,8 +107,9 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
             band.setCorners(inputs.lowCorner, inputs.highCorner);
             const int same =
                 alikeUntil(k, end, [&inputs](const EffectFrameInputs& e) { return e == inputs; });
+            const int heardParity = heardStep == 1 ? -1 : (run.firstHeard & 1);
             processEffectFrames(chain, left + k, right + k, same - k, inputs.mix, inputs.gain, leftReads,
-                                rightReads, k - i, tail, k);
+                                rightReads, k - i, tail, k, heardParity);
             k = same;
         }
         i = end;

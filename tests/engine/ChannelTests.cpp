@@ -331,14 +331,17 @@ TEST(Channel, RunsOfFramesRenderLikeThePlainSoundUnderRandomPlaying)
 {
     // The channel renders runs of frames between events at once; events at any frame, voices that
     // end or change envelope segment inside a run, the pedal, bend, wheel and ramping parameters
-    // must not move a bit of a sample. Short envelopes make voices end often.
+    // must not move a bit of a sample, nor may leaving the unheard frames unfinished, as the
+    // processor does. Short envelopes make voices end often.
     EngineDriver fast;
     EngineDriver slow;
+    EngineDriver halfHeard;
     slow.channel.replaceSound(std::make_unique<ReferenceSound>());
+    halfHeard.heardStep = 2;
     std::mt19937 random(20261211);
     const auto uniform = [&random](int low, int high)
     { return std::uniform_int_distribution<int>(low, high)(random); };
-    for (auto* engine : {&fast, &slow})
+    for (auto* engine : {&fast, &slow, &halfHeard})
     {
         engine->channel.setParameterNormalised(ParameterIndex::adsrAttack, 0.05f);
         engine->channel.setParameterNormalised(ParameterIndex::adsrDecay, 0.1f);
@@ -383,7 +386,7 @@ TEST(Channel, RunsOfFramesRenderLikeThePlainSoundUnderRandomPlaying)
         const int parameter = uniform(0, instrumentParameterCount - 1);
         const float value = (float)uniform(0, 100) / 100.0f;
         const bool ramp = block % 3 == 0;
-        for (auto* engine : {&fast, &slow})
+        for (auto* engine : {&fast, &slow, &halfHeard})
         {
             for (const auto& e : events)
                 engine->midi(e[0], e[1], e[2], e[3]);
@@ -400,5 +403,12 @@ TEST(Channel, RunsOfFramesRenderLikeThePlainSoundUnderRandomPlaying)
             << "frame " << i;
         ASSERT_EQ(std::bit_cast<uint32_t>(fast.right[i]), std::bit_cast<uint32_t>(slow.right[i]))
             << "frame " << i;
+        if (halfHeard.heard[i])
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(halfHeard.left[i]), std::bit_cast<uint32_t>(slow.left[i]))
+                << "frame " << i << " heard in every second";
+            ASSERT_EQ(std::bit_cast<uint32_t>(halfHeard.right[i]), std::bit_cast<uint32_t>(slow.right[i]))
+                << "frame " << i << " heard in every second";
+        }
     }
 }
