@@ -187,10 +187,14 @@ void ChorusLine::skipSilentFrames(ChorusLine& a, ChorusLine& b, int frames)
 {
     for (auto* line : {&a, &b})
     {
-        // The frames' writes of +0, in at most two stretches of the ring.
-        const int32_t first = std::min(frames, line->length - 1 - line->writePosition);
-        std::fill_n(line->buffer.begin() + line->writePosition + 1, first, 0.0f);
-        std::fill_n(line->buffer.begin(), std::min(frames - first, line->length), 0.0f);
+        // The frames' writes of +0, in at most two stretches of the ring, unless it holds +0 all
+        // round already.
+        if (line->zeroRun < (uint64_t)line->length)
+        {
+            const int32_t first = std::min(frames, line->length - 1 - line->writePosition);
+            std::fill_n(line->buffer.begin() + line->writePosition + 1, first, 0.0f);
+            std::fill_n(line->buffer.begin(), std::min(frames - first, line->length), 0.0f);
+        }
         line->writePosition = (int32_t)(((int64_t)line->writePosition + frames) % line->length);
         line->readPosition = (int32_t)(((int64_t)line->readPosition + frames) % line->length);
         line->zeroRun += (uint64_t)frames;

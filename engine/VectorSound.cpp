@@ -63,7 +63,8 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
     for (int i = 0; i < count;)
     {
         if (!fromTail)
-            if (const int skipped = skipSilence(left + i, right + i, in.from(i), count - i))
+            if (const int skipped =
+                    skipSilence(left + i, right + i, in.from(i), count - i, run.voiceCount == 0))
             {
                 i += skipped;
                 continue;
@@ -116,7 +117,7 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
     }
 }
 
-int VectorSound::skipSilence(const float* left, const float* right, RunInputs in, int count)
+int VectorSound::skipSilence(const float* left, const float* right, RunInputs in, int count, bool silentInput)
 {
     // Silence in and nothing but silence inside: every stage would give +0 and only the clocks
     // of the delay and chorus move on. (The band's coefficients follow their corners whenever
@@ -134,10 +135,22 @@ int VectorSound::skipSilence(const float* left, const float* right, RunInputs in
     // Skipping keeps it so while the input stays +0 and neither the delay's length nor the
     // chorus depth changes.
     const int32_t length = in.effect(0).delayLength;
+    const auto keepsSilence = [&](const EffectFrameInputs& e)
+    { return e.delayLength == length && e.chorusDepth == chorusDepth; };
+    // From repeatsFrom on, every frame's inputs are those of the one before.
+    const int varying = std::min(count, std::max(1, in.repeatsFrom));
     int frames = 1;
-    while (frames < count && isPositiveZero(left[frames]) && isPositiveZero(right[frames]) &&
-           in.effect(frames).delayLength == length && in.effect(frames).chorusDepth == chorusDepth)
+    while (frames < varying && keepsSilence(in.effects[frames]))
         ++frames;
+    if (frames == varying)
+        frames = count;
+    if (!silentInput)
+    {
+        int silent = 1;
+        while (silent < frames && isPositiveZero(left[silent]) && isPositiveZero(right[silent]))
+            ++silent;
+        frames = silent;
+    }
     delayLeft.feedback = in.effect(frames - 1).feedback;
     delayRight.feedback = in.effect(frames - 1).feedback;
     delayLeft.skipSilentFrames(frames);

@@ -36,8 +36,9 @@ private:
     void renderEffects(const SoundRun& run, float* left, float* right, VoiceBank::Tail* tail);
     void setDelayInputs(const EffectFrameInputs& inputs);
     // Takes the effects through the leading frames of left[], right[] (at most count) that leave
-    // them silent, without computing them; answers how many (0 when the first does not).
-    int skipSilence(const float* left, const float* right, RunInputs inputs, int count);
+    // them silent, without computing them; answers how many (0 when the first does not). With
+    // silentInput, every frame of left[] and right[] is known to be +0.
+    int skipSilence(const float* left, const float* right, RunInputs inputs, int count, bool silentInput);
 
     VoiceBank bank;
     DelayBand band;
