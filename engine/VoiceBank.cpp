@@ -195,6 +195,50 @@ HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::V
     return SineAt(df, table, wrapped);
 }
 
+// f(tag, x) on every lane of x: once, on one lane, when all lanes hold the same value, as the
+// clocks of voices struck on the same frame do for as long as they sound.
+template <class D, class F>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> OnceWhereAlike(D d, hn::Vec<D> x, F&& f)
+{
+    if constexpr (hn::MaxLanes(D()) > 1)
+    {
+        const double first = hn::GetLane(x);
+        if (hn::AllTrue(d, hn::Eq(x, hn::Set(d, first))))
+        {
+            const hn::CappedTag<double, 1> one;
+            return hn::Set(hn::Rebind<float, D>(), hn::GetLane(f(one, hn::Set(one, first))));
+        }
+    }
+    return f(d, x);
+}
+
+// WobbleAt of every lane, where the lanes' phases are alike (and with them the periods they need)
+// looked up once.
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> LanesWobbleAt(D d, const float* table, hn::Vec<D> phase,
+                                                       hn::Vec<D>& periods)
+{
+    double lanePeriods = hn::GetLane(periods);
+    bool alike = false;
+    const auto wobble = OnceWhereAlike(d, phase,
+                                       [&](auto tag, auto lanePhase)
+                                       {
+                                           if constexpr (hn::MaxLanes(decltype(tag)()) == 1)
+                                           {
+                                               alike = true;
+                                               auto p = hn::Set(tag, lanePeriods);
+                                               const auto value = WobbleAt(tag, table, lanePhase, p);
+                                               lanePeriods = hn::GetLane(p);
+                                               return value;
+                                           }
+                                           else
+                                               return WobbleAt(tag, table, lanePhase, periods);
+                                       });
+    if (alike)
+        periods = hn::Set(d, lanePeriods);
+    return wobble;
+}
+
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -255,9 +299,10 @@ struct Kernel
                     hn::Store(wobblePhase, d, r.wobblePhase + at);
                 else
                 {
-                    hn::Store(WobbleAt(d, s.sineTable, wobblePhase, wobblePeriods), df, r.wobble + at);
-                    hn::Store(WobbleAt(d, s.sineTable, hn::Add(wobblePhase, halfCycle), rightWobblePeriods),
-                              df, r.rightWobble + at);
+                    hn::Store(LanesWobbleAt(d, s.sineTable, wobblePhase, wobblePeriods), df, r.wobble + at);
+                    hn::Store(
+                        LanesWobbleAt(d, s.sineTable, hn::Add(wobblePhase, halfCycle), rightWobblePeriods),
+                        df, r.rightWobble + at);
                 }
                 vibratoPhase = hn::Add(vibratoPhase, vibratoStep);
 
@@ -283,9 +328,15 @@ struct Kernel
                 auto f = bent;
                 if (in.wheel != 0.0)
                 {
-                    const auto vibratoAngle =
-                        WrapAngles(df, hn::DemoteTo(df, hn::Mul(vibratoScale, vibratoPhase)));
-                    const auto sine = SineAt(df, s.sineTable, vibratoAngle);
+                    const auto sine = OnceWhereAlike(
+                        d, vibratoPhase,
+                        [&](auto tag, auto phase)
+                        {
+                            const hn::Rebind<float, decltype(tag)> tf;
+                            const auto scale = hn::Set(tag, hn::GetLane(vibratoScale));
+                            return SineAt(tf, s.sineTable,
+                                          WrapAngles(tf, hn::DemoteTo(tf, hn::Mul(scale, phase))));
+                        });
                     const auto swing =
                         hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
                     f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
