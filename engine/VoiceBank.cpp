@@ -57,7 +57,12 @@ HWY_INLINE hn::Vec<DF> SineAt(DF df, const float* table, hn::Vec<DF> angle)
 {
     const hn::Rebind<double, DF> d;
     const auto index = hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian)));
-    return hn::GatherIndex(df, table, hn::ConvertTo(hn::RebindToSigned<DF>(), index));
+    const auto entry = hn::ConvertTo(hn::RebindToSigned<DF>(), index);
+    // One lane is a plain load: a gather of one lane costs as much as of many.
+    if constexpr (hn::MaxLanes(DF()) == 1)
+        return hn::Set(df, table[hn::GetLane(entry)]);
+    else
+        return hn::GatherIndex(df, table, entry);
 }
 
 template <class D>
