@@ -62,8 +62,8 @@ public:
             , data(of.buffer.data())
             , size((uint64_t)of.length)
             , position(of.position)
-            , feedback(of.feedback)
             , gain(of.gain)
+            , feedback(of.feedback)
         {
         }
         float process(float input)
@@ -89,8 +89,11 @@ public:
         float* data;
         uint64_t size;
         uint64_t position;
-        float feedback;
         float gain;
+
+    public:
+        // Set before each frame, as the line's own.
+        float feedback;
     };
 
     // True when every sample the line holds is +0 and its return is steady: a +0 input then

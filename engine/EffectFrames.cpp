@@ -51,6 +51,24 @@ void BandCoefficients(DelayBand& band, bool exact)
     }
 }
 
+// The near coefficients of both filters for each of the plan's first `count` frames, in whole
+// vectors of frames (the cutoffs past the count are valid ones).
+void NearBandCoefficients(EffectPlan& plan, int count, double rateA, double rateB)
+{
+    const hn::ScalableTag<double> d;
+    for (int i = 0; i < count; i += (int)hn::Lanes(d))
+        for (const bool filterA : {true, false})
+        {
+            const auto rate = hn::Set(d, filterA ? rateA : rateB);
+            hn::Vec<decltype(d)> c[5];
+            LowPass<decltype(d)>::NearCoefficients(
+                d, hn::Load(d, (filterA ? plan.cutoffA : plan.cutoffB) + i), hn::Set(d, 1.0), rate,
+                hn::Div(hn::Set(d, std::numbers::pi), rate), c[0], c[1], c[2], c[3], c[4]);
+            for (int k = 0; k < 5; ++k)
+                hn::Store(c[k], d, (filterA ? plan.bandA : plan.bandB)[k] + i);
+        }
+}
+
 // The band on both sides, the left side in lane 0 and the right in lane 1 of one vector, or one
 // side after the other where a vector has one lane.
 class Band
@@ -58,14 +76,41 @@ class Band
     static constexpr size_t sides = hn::MaxLanes(Sides()) >= 2 ? 1 : 2;
 
 public:
-    explicit Band(DelayBand& of)
+    Band(DelayBand& of, const EffectPlan& frames)
         : band(of)
+        , plan(frames)
+        , near(of.near || frames.bandMoves)
+        , cutoffA(of.cutoffA)
+        , cutoffB(of.cutoffB)
     {
         for (size_t s = 0; s < sides; ++s)
         {
             a[s] = Load(band.a, band.stateA, s);
             b[s] = Load(band.b, band.stateB, s);
         }
+    }
+
+    // Frame i's coefficients, where they move from frame to frame.
+    void setFrame(int i)
+    {
+        if (!plan.bandMoves)
+            return;
+        const Sides d;
+        for (size_t s = 0; s < sides; ++s)
+        {
+            a[s].b0 = hn::Set(d, plan.bandA[0][i]);
+            a[s].b1 = hn::Set(d, plan.bandA[1][i]);
+            a[s].b2 = hn::Set(d, plan.bandA[2][i]);
+            a[s].a1 = hn::Set(d, plan.bandA[3][i]);
+            a[s].a2 = hn::Set(d, plan.bandA[4][i]);
+            b[s].b0 = hn::Set(d, plan.bandB[0][i]);
+            b[s].b1 = hn::Set(d, plan.bandB[1][i]);
+            b[s].b2 = hn::Set(d, plan.bandB[2][i]);
+            b[s].a1 = hn::Set(d, plan.bandB[3][i]);
+            b[s].a2 = hn::Set(d, plan.bandB[4][i]);
+        }
+        cutoffA = plan.cutoffA[i];
+        cutoffB = plan.cutoffB[i];
     }
 
     void process(float x, float y, float& left, float& right)
@@ -98,10 +143,10 @@ private:
     hn::Vec<SideFloats> Through(size_t side, hn::Vec<SideFloats> input)
     {
         const Sides d;
-        if (!band.near)
+        if (!near)
             return b[side].Step(d, hn::Sub(a[side].Step(d, input), input));
-        const auto exactA = [this](size_t, auto& lane) { Exact(band.cutoffA, band.rateA, lane); };
-        const auto exactB = [this](size_t, auto& lane) { Exact(band.cutoffB, band.rateB, lane); };
+        const auto exactA = [this](size_t, auto& lane) { Exact(cutoffA, band.rateA, lane); };
+        const auto exactB = [this](size_t, auto& lane) { Exact(cutoffB, band.rateB, lane); };
         return b[side].NearStep(d, hn::Sub(a[side].NearStep(d, input, exactA), input), exactB);
     }
 
@@ -131,6 +176,11 @@ private:
     }
 
     DelayBand& band;
+    const EffectPlan& plan;
+    const bool near;
+    // What the exact coefficients of the frame are made from, should a step need them.
+    double cutoffA;
+    double cutoffB;
     LowPass<Sides> a[sides];
     LowPass<Sides> b[sides];
 };
@@ -186,36 +236,39 @@ struct NoTail
 
 template <bool fromTail, class Line>
 HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, float* HWY_RESTRICT left,
-                       float* HWY_RESTRICT right, int count, float mix, float gain,
-                       const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                       int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
+                       float* HWY_RESTRICT right, int first, int count, const EffectPlan& plan)
 {
-    Band band(chain.band);
-    ChorusLine::Planned chorusLeft(chain.chorusLeft, leftReads);
-    ChorusLine::Planned chorusRight(chain.chorusRight, rightReads);
-    std::conditional_t<fromTail, TailStage, NoTail> voice(tail);
-    for (int f = 0; f < count; ++f)
+    Band band(chain.band, plan);
+    ChorusLine::Planned chorusLeft(chain.chorusLeft, plan.leftReads);
+    ChorusLine::Planned chorusRight(chain.chorusRight, plan.rightReads);
+    std::conditional_t<fromTail, TailStage, NoTail> voice(plan.tail);
+    for (int i = first; i < first + count; ++i)
     {
         float x;
         float y;
         if constexpr (fromTail)
-            voice.frame(tailFrame + f, x, y);
+            voice.frame(plan.tailFrame + i, x, y);
         else
         {
-            x = left[f];
-            y = right[f];
+            x = left[i];
+            y = right[i];
         }
         float bandLeft;
         float bandRight;
+        band.setFrame(i);
         band.process(x, y, bandLeft, bandRight);
+        delayLeft.feedback = plan.feedback[i];
+        delayRight.feedback = plan.feedback[i];
         const float delayedLeft = delayLeft.process(bandLeft);
         const float delayedRight = delayRight.process(bandRight);
+        const float mix = plan.mix[i];
         const float mixedLeft = x + delayedLeft * mix;
         const float mixedRight = y + delayedRight * mix;
-        if (heardParity < 0 || ((tailFrame + f) & 1) == heardParity)
+        if (plan.heardParity < 0 || ((plan.tailFrame + i) & 1) == plan.heardParity)
         {
-            left[f] = gain * chorusLeft.process(mixedLeft, planFrame + f);
-            right[f] = chorusRight.process(mixedRight, planFrame + f) * gain;
+            const float gain = plan.gain[i];
+            left[i] = gain * chorusLeft.process(mixedLeft, i);
+            right[i] = chorusRight.process(mixedRight, i) * gain;
         }
         else
         {
@@ -230,34 +283,30 @@ HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, fl
 }
 
 template <bool fromTail>
-HWY_INLINE void FramesOnLines(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
-                              const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                              int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
+HWY_INLINE void FramesOnLines(EffectChain& chain, float* left, float* right, int first, int count,
+                              const EffectPlan& plan)
 {
     if (chain.delayLeft.isSteady() && chain.delayRight.isSteady())
     {
         DelayLine::Steady delayLeft(chain.delayLeft);
         DelayLine::Steady delayRight(chain.delayRight);
-        Frames<fromTail>(chain, delayLeft, delayRight, left, right, count, mix, gain, leftReads, rightReads,
-                         planFrame, tail, tailFrame, heardParity);
+        Frames<fromTail>(chain, delayLeft, delayRight, left, right, first, count, plan);
         delayLeft.finish(count);
         delayRight.finish(count);
+        chain.delayLeft.feedback = delayLeft.feedback;
+        chain.delayRight.feedback = delayRight.feedback;
     }
     else
-        Frames<fromTail>(chain, chain.delayLeft, chain.delayRight, left, right, count, mix, gain, leftReads,
-                         rightReads, planFrame, tail, tailFrame, heardParity);
+        Frames<fromTail>(chain, chain.delayLeft, chain.delayRight, left, right, first, count, plan);
 }
 
-void ProcessEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
-                         const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                         int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
+void ProcessEffectFrames(EffectChain& chain, float* left, float* right, int first, int count,
+                         const EffectPlan& plan)
 {
-    if (tail != nullptr)
-        FramesOnLines<true>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
-                            tailFrame, heardParity);
+    if (plan.tail != nullptr)
+        FramesOnLines<true>(chain, left, right, first, count, plan);
     else
-        FramesOnLines<false>(chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail,
-                             tailFrame, heardParity);
+        FramesOnLines<false>(chain, left, right, first, count, plan);
 }
 
 } // namespace orvelund::HWY_NAMESPACE
@@ -270,6 +319,7 @@ HWY_AFTER_NAMESPACE();
 namespace orvelund
 {
 HWY_EXPORT(BandCoefficients);
+HWY_EXPORT(NearBandCoefficients);
 HWY_EXPORT(ProcessEffectFrames);
 } // namespace orvelund
 
@@ -282,13 +332,57 @@ void DelayBand::setRate(double rate)
         values[0] = values[1] = 0.0;
 }
 
+namespace
+{
+// The delay hears the band between the two corners, with inverted polarity.
+double cutoffOfFilterA(float lowCorner)
+{
+    const double cutoff = lowCorner * lowCorner * 20000.0f;
+    return std::min(std::max(cutoff, 20.0), 20000.0);
+}
+
+double cutoffOfFilterB(float highCorner)
+{
+    const double cutoff = highCorner * highCorner * 20000.0f;
+    return std::max(std::min(cutoff, 15000.0), 60.0);
+}
+} // namespace
+
+void DelayBand::followCorners(RunInputs in, int count, EffectPlan& plan)
+{
+    // From repeatsFrom on, every frame's inputs are those of the one before.
+    const int varying = std::min(count, std::max(1, in.repeatsFrom));
+    bool moves = false;
+    for (int i = 0; i < varying; ++i)
+    {
+        plan.cutoffA[i] = cutoffOfFilterA(in.effects[i].lowCorner);
+        plan.cutoffB[i] = cutoffOfFilterB(in.effects[i].highCorner);
+        moves = moves || plan.cutoffA[i] != plan.cutoffA[0] || plan.cutoffB[i] != plan.cutoffB[0];
+    }
+    plan.bandMoves = moves;
+    if (!moves)
+    {
+        setCorners(in.effects[0].lowCorner, in.effects[0].highCorner);
+        return;
+    }
+    std::fill(plan.cutoffA + varying, plan.cutoffA + EffectPlan::maxFrames, plan.cutoffA[varying - 1]);
+    std::fill(plan.cutoffB + varying, plan.cutoffB + EffectPlan::maxFrames, plan.cutoffB[varying - 1]);
+    HWY_DYNAMIC_DISPATCH(orvelund::NearBandCoefficients)(plan, count, rateA, rateB);
+    // The last frame's, near ones.
+    cutoffA = plan.cutoffA[count - 1];
+    cutoffB = plan.cutoffB[count - 1];
+    for (int k = 0; k < 5; ++k)
+    {
+        a[k] = plan.bandA[k][count - 1];
+        b[k] = plan.bandB[k][count - 1];
+    }
+    near = true;
+}
+
 void DelayBand::setCorners(float lowCorner, float highCorner)
 {
-    // The delay hears the band between the two corners, with inverted polarity.
-    double newCutoffA = lowCorner * lowCorner * 20000.0f;
-    newCutoffA = std::min(std::max(newCutoffA, 20.0), 20000.0);
-    double newCutoffB = highCorner * highCorner * 20000.0f;
-    newCutoffB = std::max(std::min(newCutoffB, 15000.0), 60.0);
+    const double newCutoffA = cutoffOfFilterA(lowCorner);
+    const double newCutoffB = cutoffOfFilterB(highCorner);
     if (newCutoffA == cutoffA && newCutoffB == cutoffB)
     {
         if (near)
@@ -311,11 +405,9 @@ bool DelayBand::atRest() const
     return true;
 }
 
-void processEffectFrames(EffectChain& chain, float* left, float* right, int count, float mix, float gain,
-                         const ChorusLine::ReadPlan& leftReads, const ChorusLine::ReadPlan& rightReads,
-                         int planFrame, VoiceBank::Tail* tail, int tailFrame, int heardParity)
+void processEffectFrames(EffectChain& chain, float* left, float* right, int first, int count,
+                         const EffectPlan& plan)
 {
-    HWY_DYNAMIC_DISPATCH(orvelund::ProcessEffectFrames)
-    (chain, left, right, count, mix, gain, leftReads, rightReads, planFrame, tail, tailFrame, heardParity);
+    HWY_DYNAMIC_DISPATCH(orvelund::ProcessEffectFrames)(chain, left, right, first, count, plan);
 }
 #endif

@@ -88,29 +88,41 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
         }
 
         // The chorus depth holds over the frames: where its lines read is known before they run.
+        auto& plan = effectPlan;
         float lfoAngles[ChorusLine::maxFrames];
-        ChorusLine::ReadPlan leftReads;
-        ChorusLine::ReadPlan rightReads;
         chorusLeft.setDepth(chorusDepth);
         chorusRight.setDepth(chorusDepth);
         // Frames whose output goes unheard read nothing.
         const int heardStep = run.heardStep;
         const int firstHeard = ((run.firstHeard - i) % heardStep + heardStep) % heardStep;
         chorusLeft.nextLfoAngles(lfoAngles, end - i);
-        chorusLeft.planReads(lfoAngles, end - i, leftReads, firstHeard, heardStep);
+        chorusLeft.planReads(lfoAngles, end - i, plan.leftReads, firstHeard, heardStep);
         chorusRight.nextLfoAngles(lfoAngles, end - i);
-        chorusRight.planReads(lfoAngles, end - i, rightReads, firstHeard, heardStep);
+        chorusRight.planReads(lfoAngles, end - i, plan.rightReads, firstHeard, heardStep);
 
-        for (int k = i; k < end;)
+        // What else moves from frame to frame goes with each frame; the band's coefficients too,
+        // made for all the frames at once.
+        for (int k = i; k < end; ++k)
         {
             const auto& inputs = in.effect(k);
-            setDelayInputs(inputs);
-            band.setCorners(inputs.lowCorner, inputs.highCorner);
+            plan.mix[k - i] = inputs.mix;
+            plan.gain[k - i] = inputs.gain;
+            plan.feedback[k - i] = inputs.feedback;
+        }
+        band.followCorners(in.from(i), end - i, plan);
+        plan.tail = tail;
+        plan.tailFrame = i;
+        plan.heardParity = heardStep == 1 ? -1 : (run.firstHeard & 1);
+
+        // A new delay length refills the lines from its frame on.
+        for (int k = i; k < end;)
+        {
+            const int32_t length = in.effect(k).delayLength;
             const int same =
-                alikeUntil(k, end, [&inputs](const EffectFrameInputs& e) { return e == inputs; });
-            const int heardParity = heardStep == 1 ? -1 : (run.firstHeard & 1);
-            processEffectFrames(chain, left + k, right + k, same - k, inputs.mix, inputs.gain, leftReads,
-                                rightReads, k - i, tail, k, heardParity);
+                alikeUntil(k, end, [length](const EffectFrameInputs& e) { return e.delayLength == length; });
+            delayLeft.setLength(length);
+            delayRight.setLength(length);
+            processEffectFrames(chain, left + i, right + i, k - i, same - k, plan);
             k = same;
         }
         i = end;

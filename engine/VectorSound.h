@@ -42,6 +42,7 @@ private:
 
     VoiceBank bank;
     DelayBand band;
+    EffectPlan effectPlan;
     DelayLine delayLeft{delayCapacityFrames};
     DelayLine delayRight{delayCapacityFrames};
     ChorusLine chorusLeft;
