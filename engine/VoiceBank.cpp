@@ -200,48 +200,27 @@ HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::V
     return SineAt(df, table, wrapped);
 }
 
-// f(tag, x) on every lane of x: once, on one lane, when all lanes hold the same value, as the
-// clocks of voices struck on the same frame do for as long as they sound.
-template <class D, class F>
-HWY_INLINE hn::Vec<hn::Rebind<float, D>> OnceWhereAlike(D d, hn::Vec<D> x, F&& f)
+// Whether every lane holds lane 0's value, as the clocks of voices struck on the same frame do for
+// as long as they sound: one lane's lookup then serves all.
+template <class D>
+HWY_INLINE bool AllAlike(D d, hn::Vec<D> x)
 {
-    if constexpr (hn::MaxLanes(D()) > 1)
-    {
-        const double first = hn::GetLane(x);
-        if (hn::AllTrue(d, hn::Eq(x, hn::Set(d, first))))
-        {
-            const hn::CappedTag<double, 1> one;
-            return hn::Set(hn::Rebind<float, D>(), hn::GetLane(f(one, hn::Set(one, first))));
-        }
-    }
-    return f(d, x);
+    return hn::MaxLanes(D()) > 1 && hn::AllTrue(d, hn::Eq(x, hn::Set(d, hn::GetLane(x))));
 }
 
-// WobbleAt of every lane, where the lanes' phases are alike (and with them the periods they need)
-// looked up once.
+// WobbleAt of every lane, looked up once where the lanes' phases (and with them the periods they
+// need) are alike.
 template <class D>
 HWY_INLINE hn::Vec<hn::Rebind<float, D>> LanesWobbleAt(D d, const float* table, hn::Vec<D> phase,
                                                        hn::Vec<D>& periods)
 {
-    double lanePeriods = hn::GetLane(periods);
-    bool alike = false;
-    const auto wobble = OnceWhereAlike(d, phase,
-                                       [&](auto tag, auto lanePhase)
-                                       {
-                                           if constexpr (hn::MaxLanes(decltype(tag)()) == 1)
-                                           {
-                                               alike = true;
-                                               auto p = hn::Set(tag, lanePeriods);
-                                               const auto value = WobbleAt(tag, table, lanePhase, p);
-                                               lanePeriods = hn::GetLane(p);
-                                               return value;
-                                           }
-                                           else
-                                               return WobbleAt(tag, table, lanePhase, periods);
-                                       });
-    if (alike)
-        periods = hn::Set(d, lanePeriods);
-    return wobble;
+    if (!AllAlike(d, phase))
+        return WobbleAt(d, table, phase, periods);
+    const hn::CappedTag<double, 1> one;
+    auto lanePeriods = hn::Set(one, hn::GetLane(periods));
+    const float wobble = hn::GetLane(WobbleAt(one, table, hn::Set(one, hn::GetLane(phase)), lanePeriods));
+    periods = hn::Set(d, hn::GetLane(lanePeriods));
+    return hn::Set(hn::Rebind<float, D>(), wobble);
 }
 
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
@@ -333,15 +312,18 @@ struct Kernel
                 auto f = bent;
                 if (in.wheel != 0.0)
                 {
-                    const auto sine = OnceWhereAlike(
-                        d, vibratoPhase,
-                        [&](auto tag, auto phase)
-                        {
-                            const hn::Rebind<float, decltype(tag)> tf;
-                            const auto scale = hn::Set(tag, hn::GetLane(vibratoScale));
-                            return SineAt(tf, s.sineTable,
-                                          WrapAngles(tf, hn::DemoteTo(tf, hn::Mul(scale, phase))));
-                        });
+                    const auto sineAt = [&](auto tag, auto phase)
+                    {
+                        const hn::Rebind<float, decltype(tag)> tf;
+                        const auto scale = hn::Set(tag, hn::GetLane(vibratoScale));
+                        return SineAt(tf, s.sineTable,
+                                      WrapAngles(tf, hn::DemoteTo(tf, hn::Mul(scale, phase))));
+                    };
+                    const hn::CappedTag<double, 1> one;
+                    const auto sine =
+                        AllAlike(d, vibratoPhase)
+                            ? hn::Set(df, hn::GetLane(sineAt(one, hn::Set(one, hn::GetLane(vibratoPhase)))))
+                            : sineAt(d, vibratoPhase);
                     const auto swing =
                         hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
                     f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
