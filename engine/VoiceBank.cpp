@@ -712,23 +712,36 @@ void RenderWith(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run, flo
     const size_t lanes = RenderToFilters<D>(s, r, run);
     Kernel<D>::Filters(s, r, run.inputs, run.frames, lanes);
 
-    // Summed one voice after the other, as the plain voices' loop does; a finished voice is gone
-    // after its last frame.
-    for (int i = 0; i < run.frames; ++i)
+    // Summed one voice after the other, as the plain voices' loop does. A finished voice is gone
+    // after its last frame: it gives +0 there, which leaves the sum as it is (a sum from +0 is
+    // never -0). Eight frames at once, whose sums do not wait for each other.
+    for (int k = 0; k < run.voiceCount; ++k)
     {
-        const size_t at = (size_t)i * lanes;
-        float l = 0.0f;
-        float rr = 0.0f;
+        const int v = run.lanes[k];
+        for (int i = run.finishedAt[v] + 1; run.finishedAt[v] >= 0 && i < run.frames; ++i)
+            r.left[(size_t)i * lanes + (size_t)v] = r.right[(size_t)i * lanes + (size_t)v] = 0.0f;
+    }
+    constexpr int together = 8;
+    static_assert(VoiceBank::maxSpan % together == 0);
+    for (int i = 0; i < run.frames; i += together)
+    {
+        float l[together] = {};
+        float rr[together] = {};
         for (int k = 0; k < run.voiceCount; ++k)
         {
-            const int v = run.lanes[k];
-            if (run.finishedAt[v] >= 0 && run.finishedAt[v] < i)
-                continue;
-            l += r.left[at + (size_t)v];
-            rr += r.right[at + (size_t)v];
+            const float* frameLeft = r.left + (size_t)i * lanes + (size_t)run.lanes[k];
+            const float* frameRight = r.right + (size_t)i * lanes + (size_t)run.lanes[k];
+            for (int j = 0; j < together; ++j)
+            {
+                l[j] += frameLeft[(size_t)j * lanes];
+                rr[j] += frameRight[(size_t)j * lanes];
+            }
         }
-        left[i] = l;
-        right[i] = rr;
+        for (int j = 0; j < together && i + j < run.frames; ++j)
+        {
+            left[i + j] = l[j];
+            right[i + j] = rr[j];
+        }
     }
 }
 
