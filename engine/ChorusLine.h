@@ -13,7 +13,7 @@ class ChorusLine
 public:
     static constexpr int32_t bufferLength = 200000;
     // The most frames planReads plans at once.
-    static constexpr int maxFrames = 64;
+    static constexpr int maxFrames = 256;
 
     explicit ChorusLine(double startPhase);
 

@@ -57,7 +57,7 @@ public:
     int takeLane(InstrumentVoice& voice);
 
 protected:
-    int spanCapacity() const override { return sound->maxRunFrames(); }
+    int spanCapacity() const override { return sound->maxRunFrames(lanesInUse); }
     void prepareSpanFrame(int index, bool unchanged) override;
     void repeatSpanFrame(int from, int to) override;
     void renderSpan(int count, float* left, float* right, int firstHeard, int heardStep) override;

@@ -95,8 +95,8 @@ class InstrumentSound
 public:
     virtual ~InstrumentSound() = default;
 
-    // The most frames one render takes; 1 renders frame by frame.
-    virtual int maxRunFrames() const = 0;
+    // The most frames one render of `voices` voices takes; 1 renders frame by frame.
+    virtual int maxRunFrames(int voices) const = 0;
     virtual void setEngineRate(double rate) = 0;
     virtual void startVoice(int lane, const NoteStart& start) = 0;
     // The key is let go: the envelopes enter their release.

@@ -531,13 +531,14 @@ void Channel::dispatchEvents(int64_t blockFrame)
 void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right, int heardStep)
 {
     heardStep = std::max(1, heardStep);
-    const int capacity = std::max(1, spanCapacity());
     for (int done = 0; done < count;)
     {
         advanceRamps();
         currentFrame = frameTime + done;
         const int64_t blockFrame = currentFrame - frameBase;
         dispatchEvents(blockFrame);
+        // Voices start only here, at a run's first frame: how long the run may be follows them.
+        const int capacity = std::max(1, spanCapacity());
 
         // The run ends before the next frame with events (an event whose frame has passed is
         // never dispatched, as frame by frame).

@@ -108,14 +108,13 @@ protected:
     void clearChangedList();
 
     // The derived channel renders runs of frames between events at once: at most spanCapacity()
-    // frames (at least 1). Every frame of a run gets its ramps advanced and, at the first, its
-    // events dispatched; prepareSpanFrame(i, unchanged) is then called for it, so that the derived
-    // channel can take what it needs from the parameter table (`unchanged` says that nothing in
-    // the table moved since frame i - 1), and at the end renderSpan renders the run, the sum of
-    // the voices through the channel's effects, retiring the voices that finished (only frames
-    // firstHeard, firstHeard + heardStep, ... of it are heard). Frames from
-    // where nothing moves any more are handed on at once: repeatSpanFrame(from, to) stands for
-    // prepareSpanFrame(i, true) for i in [from, to).
+    // frames (at least 1), asked once the run's first frame has its events. Every frame of a run gets its
+    // ramps advanced and, at the first, its events dispatched; prepareSpanFrame(i, unchanged) is then called
+    // for it, so that the derived channel can take what it needs from the parameter table (`unchanged` says
+    // that nothing in the table moved since frame i - 1), and at the end renderSpan renders the run, the sum
+    // of the voices through the channel's effects, retiring the voices that finished (only frames firstHeard,
+    // firstHeard + heardStep, ... of it are heard). Frames from where nothing moves any more are handed on at
+    // once: repeatSpanFrame(from, to) stands for prepareSpanFrame(i, true) for i in [from, to).
     virtual int spanCapacity() const = 0;
     virtual void prepareSpanFrame(int, bool) = 0;
     virtual void repeatSpanFrame(int from, int to) = 0;

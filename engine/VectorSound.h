@@ -18,7 +18,7 @@ public:
 
     explicit VectorSound(const float* sineTable);
 
-    int maxRunFrames() const override { return VoiceBank::maxSpan; }
+    int maxRunFrames(int voices) const override { return VoiceBank::maxFrames(voices); }
     void setEngineRate(double rate) override;
     void startVoice(int lane, const NoteStart& start) override { bank.start(lane, start); }
     void releaseVoice(int lane) override { bank.release(lane); }

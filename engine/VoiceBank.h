@@ -2,6 +2,7 @@
 
 #include "InstrumentSound.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The voices' sound state, one lane per voice and one array per state variable, so that a frame
@@ -17,8 +18,17 @@ class VoiceBank
 {
 public:
     static constexpr int capacity = 24;
-    // The longest run of frames rendered at once.
-    static constexpr int maxSpan = 64;
+    // The longest run of frames rendered at once: a few voices render long runs, many shorter
+    // ones, so that the run's arrays stay the size of 64 frames of every lane (see maxFrames).
+    static constexpr int maxSpan = 256;
+    static constexpr int laneFrames = 64 * capacity;
+    // The longest run for `voices` voices: whole multiples of eight frames, whose lanes (padded to
+    // whole vectors of up to eight) fit the run's arrays.
+    static constexpr int maxFrames(int voices)
+    {
+        const int lanes = voices <= 1 ? 1 : (voices + 7) / 8 * 8;
+        return std::min(maxSpan, laneFrames / lanes / 8 * 8);
+    }
 
     explicit VoiceBank(const float* sineTable);
 
@@ -174,7 +184,7 @@ public:
     // the end to a multiple of 16 lanes, the most a vector holds.
     struct Run
     {
-        static constexpr int size = maxSpan * capacity + 16;
+        static constexpr int size = laneFrames + 16;
         // A single voice's wobble phase, frame by frame.
         alignas(64) double wobblePhase[size];
         alignas(64) double modulatorPhase[size];
@@ -200,3 +210,6 @@ private:
     Lanes lanes{};
     Run scratch{};
 };
+
+static_assert(VoiceBank::maxFrames(VoiceBank::capacity) * VoiceBank::capacity <= VoiceBank::laneFrames &&
+              VoiceBank::maxFrames(1) == VoiceBank::maxSpan);

@@ -16,7 +16,7 @@ class ReferenceSound final : public InstrumentSound
 public:
     ReferenceSound();
 
-    int maxRunFrames() const override { return 1; }
+    int maxRunFrames(int) const override { return 1; }
     void setEngineRate(double rate) override;
     void startVoice(int lane, const NoteStart& start) override;
     void releaseVoice(int lane) override;
