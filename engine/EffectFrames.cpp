@@ -145,8 +145,11 @@ private:
         const Sides d;
         if (!near)
             return b[side].Step(d, hn::Sub(a[side].Step(d, input), input));
-        const auto exactA = [this](size_t, auto& lane) { Exact(cutoffA, band.rateA, lane); };
-        const auto exactB = [this](size_t, auto& lane) { Exact(cutoffB, band.rateB, lane); };
+        // The values, not the band: its filters' address must not escape.
+        const auto exactA = [cutoff = cutoffA, rate = band.rateA](size_t, auto& lane)
+        { Exact(cutoff, rate, lane); };
+        const auto exactB = [cutoff = cutoffB, rate = band.rateB](size_t, auto& lane)
+        { Exact(cutoff, rate, lane); };
         return b[side].NearStep(d, hn::Sub(a[side].NearStep(d, input, exactA), input), exactB);
     }
 

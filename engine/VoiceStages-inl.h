@@ -144,7 +144,8 @@ struct LowPass
         const auto unsure = hn::Ne(low, high);
         if (HWY_LIKELY(hn::AllFalse(di, unsure)))
             return Advance(d, input, y);
-        return Advance(d, input, ExactOutputs(d, input, y, hn::RebindMask(DF(), unsure), exactLane));
+        return Advance(d, input,
+                       ExactOutputs(d, x1, x2, y1, y2, input, y, hn::RebindMask(DF(), unsure), exactLane));
     }
 
 private:
@@ -165,8 +166,11 @@ private:
         return y;
     }
 
+    // Takes the state by value: a filter whose address escaped would be kept in memory, and each
+    // step would wait for its state to come back from there.
     template <class ExactLane>
-    HWY_NOINLINE VF ExactOutputs(D d, V input, VF y, hn::Mask<DF> unsure, ExactLane& exactLane) const
+    static HWY_NOINLINE VF ExactOutputs(D d, V x1, V x2, V y1, V y2, V input, VF y, hn::Mask<DF> unsure,
+                                        ExactLane& exactLane)
     {
         using One = hn::CappedTag<double, 1>;
         const One one;
