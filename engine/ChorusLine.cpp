@@ -15,49 +15,39 @@ namespace orvelund::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// ChorusLine::read's positions for `count` frames (at most maxFrames) from their LFO angles, for
-// read positions that move by one a frame from readPosition + 1. p is positive, so its floor is
-// its integer part. Only the heard frames' sines are computed; the others' plans read at the
-// sine 0.
+// ChorusLine::read's positions for the heard frames among the next `count` (at most maxFrames),
+// firstHeard, firstHeard + heardStep, ..., from their LFO angles (one for each of them), for read
+// positions that move by one a frame from readPosition + 1. p is positive, so its floor is its
+// integer part.
 void PlanChorusReads(const float* angles, int count, int firstHeard, int heardStep, int32_t length,
                      int32_t depthFrames, int32_t readPosition, ChorusLine::ReadPlan& plan)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     count = std::clamp(count, 0, ChorusLine::maxFrames);
+    const int heard = count > firstHeard ? (count - firstHeard + heardStep - 1) / heardStep : 0;
     // Whole vectors: the sines past the count are 0, and the plan has room up to maxFrames.
     static_assert(ChorusLine::maxFrames % (HWY_MAX_BYTES / sizeof(float)) == 0);
     HWY_ALIGN float sines[ChorusLine::maxFrames] = {};
-    if (heardStep == 1)
-        LaneSines(angles, sines, (size_t)count);
-    else
-    {
-        float heardAngles[ChorusLine::maxFrames];
-        float heardSines[ChorusLine::maxFrames];
-        int heard = 0;
-        for (int i = firstHeard; i < count; i += heardStep)
-            heardAngles[heard++] = angles[i];
-        LaneSines(heardAngles, heardSines, (size_t)heard);
-        for (int k = 0; k < heard; ++k)
-            sines[firstHeard + k * heardStep] = heardSines[k];
-    }
+    LaneSines(angles, sines, (size_t)heard);
 
     const auto lengths = hn::Set(di, length);
     // Made once: Highway builds an Iota through memory, which the vector load then waits for.
-    const auto lane = hn::Iota(di, 0);
+    const auto frames = hn::Mul(hn::Iota(di, 0), hn::Set(di, heardStep));
     const auto wrapped = [&](hn::Vec<decltype(di)> index)
     { return hn::IfThenElse(hn::Lt(index, lengths), index, hn::Sub(index, lengths)); };
-    for (int i = 0; i < count; i += (int)hn::Lanes(df))
+    for (int j = 0; j < heard; j += (int)hn::Lanes(df))
     {
-        const auto position = wrapped(wrapped(hn::Add(lane, hn::Set(di, readPosition + 1 + i))));
+        const auto position =
+            wrapped(wrapped(hn::Add(frames, hn::Set(di, readPosition + 1 + firstHeard + j * heardStep))));
         const auto p = hn::Add(hn::Add(hn::Set(df, (float)length),
-                                       hn::Mul(hn::Set(df, (float)depthFrames), hn::Load(df, sines + i))),
+                                       hn::Mul(hn::Set(df, (float)depthFrames), hn::Load(df, sines + j))),
                                hn::ConvertTo(df, position));
         const auto whole = hn::ConvertTo(di, p);
-        hn::Store(hn::Sub(p, hn::ConvertTo(df, whole)), df, plan.fraction + i);
+        hn::Store(hn::Sub(p, hn::ConvertTo(df, whole)), df, plan.fraction + j);
         const auto first = wrapped(wrapped(whole));
-        hn::Store(first, di, plan.first + i);
-        hn::Store(wrapped(hn::Add(first, hn::Set(di, 1))), di, plan.second + i);
+        hn::Store(first, di, plan.first + j);
+        hn::Store(wrapped(hn::Add(first, hn::Set(di, 1))), di, plan.second + j);
     }
 }
 
@@ -160,8 +150,10 @@ int64_t ChorusLine::uniformLfoSteps(float& increment) const
     return steps;
 }
 
-void ChorusLine::nextLfoAngles(float* angles, int count)
+void ChorusLine::nextLfoAngles(float* angles, int count, int firstHeard, int heardStep)
 {
+    // The next heard frame, whose angle goes to angles[(heard - firstHeard) / heardStep].
+    int heard = firstHeard;
     for (int i = 0; i < count;)
     {
         float increment = 0.0f;
@@ -169,15 +161,18 @@ void ChorusLine::nextLfoAngles(float* angles, int count)
         if (steps == 0)
         {
             const float angle = nextLfoAngle();
-            if (angles != nullptr)
-                angles[i] = angle;
+            if (angles != nullptr && i == heard)
+            {
+                angles[(heard - firstHeard) / heardStep] = angle;
+                heard += heardStep;
+            }
             ++i;
             continue;
         }
         const auto start = (float)lfoPhase;
         if (angles != nullptr)
-            for (int k = 0; k < steps; ++k)
-                angles[i + k] = start + (float)k * increment;
+            for (; heard < i + steps; heard += heardStep)
+                angles[(heard - firstHeard) / heardStep] = start + (float)(heard - i) * increment;
         lfoPhase = start + (float)steps * increment;
         i += steps;
     }

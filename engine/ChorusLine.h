@@ -27,12 +27,13 @@ public:
         lfoPhase = wrapTwoPi((float)(lfoStep + lfoPhase));
         return angle;
     }
-    // nextLfoAngle `count` times, the same angles without waiting for each phase in turn; they go
-    // to angles[] unless it is null.
-    void nextLfoAngles(float* angles, int count);
-    // Where each of the next `count` frames (at most maxFrames) reads, for the LFO angles that
-    // nextLfoAngles gave for them, or only every second frame's from frame firstHeard on (0 or 1)
-    // with heardStep 2: the others' output goes unheard. Good while the depth stays as it is.
+    // nextLfoAngle `count` times, the same angles without waiting for each phase in turn; those of
+    // frames firstHeard, firstHeard + heardStep, ... (the frames whose output is heard) go to
+    // angles[], one after the other, unless it is null.
+    void nextLfoAngles(float* angles, int count, int firstHeard = 0, int heardStep = 1);
+    // Where each of the heard frames among the next `count` (at most maxFrames) reads, entry k for
+    // frame firstHeard + k * heardStep, for the LFO angles that nextLfoAngles gave for them; the
+    // other frames read nothing. Good while the depth stays as it is.
     struct ReadPlan
     {
         alignas(64) int32_t first[maxFrames];
@@ -56,6 +57,7 @@ public:
             , at(of.writePosition)
         {
         }
+        // A heard frame, the plan's entry i.
         float process(float input, int i)
         {
             write(input);

@@ -269,9 +269,11 @@ HWY_INLINE void Frames(EffectChain& chain, Line& delayLeft, Line& delayRight, fl
         const float mixedRight = y + delayedRight * mix;
         if (plan.heardParity < 0 || ((plan.tailFrame + i) & 1) == plan.heardParity)
         {
+            // The reads are planned for the heard frames only: every second one is frame i / 2.
+            const int reads = plan.heardParity < 0 ? i : i >> 1;
             const float gain = plan.gain[i];
-            left[i] = gain * chorusLeft.process(mixedLeft, i);
-            right[i] = chorusRight.process(mixedRight, i) * gain;
+            left[i] = gain * chorusLeft.process(mixedLeft, reads);
+            right[i] = chorusRight.process(mixedRight, reads) * gain;
         }
         else
         {

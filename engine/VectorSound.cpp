@@ -95,9 +95,9 @@ void VectorSound::renderEffects(const SoundRun& run, float* left, float* right, 
         // Frames whose output goes unheard read nothing.
         const int heardStep = run.heardStep;
         const int firstHeard = ((run.firstHeard - i) % heardStep + heardStep) % heardStep;
-        chorusLeft.nextLfoAngles(lfoAngles, end - i);
+        chorusLeft.nextLfoAngles(lfoAngles, end - i, firstHeard, heardStep);
         chorusLeft.planReads(lfoAngles, end - i, plan.leftReads, firstHeard, heardStep);
-        chorusRight.nextLfoAngles(lfoAngles, end - i);
+        chorusRight.nextLfoAngles(lfoAngles, end - i, firstHeard, heardStep);
         chorusRight.planReads(lfoAngles, end - i, plan.rightReads, firstHeard, heardStep);
 
         // What else moves from frame to frame goes with each frame; the band's coefficients too,
