@@ -1,4 +1,5 @@
 #include "OrvelundAudioProcessor.h"
+#include "ReferenceSound.h"
 #include "VoiceBank.h"
 
 #include <benchmark/benchmark.h>
@@ -6,13 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 // CPU cost of the instrument at a 44.1 kHz host with 256-sample blocks. "cpu_per_audio" is CPU
-// seconds spent per second of audio. Every case runs twice: on the optimised engine and on the
-// straightforward reference path that gives the same samples (to within 1e-6), so the speed-up
-// can be read from one run even when the machine's speed drifts.
+// seconds spent per second of audio. Every case runs twice: on the plug-in's own sound and on the
+// plain frame-by-frame sound that gives the same samples bit for bit, so the speed-up can be read
+// from one run even when the machine's speed drifts.
 namespace
 {
 constexpr double hostRate = 44100.0;
@@ -29,7 +31,8 @@ void render(benchmark::State& state, Load load)
     const int notes = (int)state.range(0);
     const bool reference = state.range(1) != 0;
     OrvelundAudioProcessor processor;
-    processor.getChannel().setReferencePath(reference);
+    if (reference)
+        processor.getChannel().replaceSound(std::make_unique<ReferenceSound>());
     processor.prepareToPlay(hostRate, blockSize);
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;

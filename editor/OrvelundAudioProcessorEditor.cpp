@@ -1,5 +1,6 @@
 #include "OrvelundAudioProcessorEditor.h"
 
+#include "ParameterText.h"
 #include "ValueReadouts.h"
 
 namespace
@@ -335,6 +336,16 @@ void OrvelundAudioProcessorEditor::timerTick()
         return;
     delayTempo.setEnabled(unlocked);
     delayTempo.setAlpha(unlocked ? 1.0f : lockedTempoAlpha);
+}
+
+std::optional<float> OrvelundAudioProcessorEditor::parseValueText(int index, const juce::String& text)
+{
+    return ParameterText::fromText(index, text);
+}
+
+juce::String OrvelundAudioProcessorEditor::valueEntryText(int index)
+{
+    return ParameterText::toText(index, getValue(index));
 }
 
 juce::String OrvelundAudioProcessorEditor::formatValue(int index, float value)

@@ -21,6 +21,8 @@ public:
     juce::String getWidestValueText(int index) override;
     float getValuePopupGap(MBParameterComponent* control) override;
     bool shouldShowValuePopup(int index) override;
+    std::optional<float> parseValueText(int index, const juce::String& text) override;
+    juce::String valueEntryText(int index) override;
     void paintBackground(juce::Graphics& g, float width, float height) override;
     void layoutFull() override;
     void layoutCompact() override;

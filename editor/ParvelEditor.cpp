@@ -85,6 +85,12 @@ ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDat
 ParvelEditor::~ParvelEditor()
 {
     stopTimer();
+    // A gesture cut short by the closing window still ends its step, so undo works afterwards.
+    for (; openSteps > 0; --openSteps)
+        getEditHistory().endStep();
+    if (keySource != nullptr)
+        keySource->removeKeyListener(this);
+    valueEntry.reset();
     content.removeMouseListener(this);
     processor.removeChangeListener(this);
     presetManager.reset();
@@ -209,7 +215,15 @@ std::unique_ptr<juce::MemoryBlock> ParvelEditor::getPresetData()
 
 void ParvelEditor::setPresetData(const void* data, int size)
 {
+    auto& history = getEditHistory();
+    history.beginStep("Load preset");
+    // The bar still shows the preset before the load; the store may already name the next one.
+    history.touchPreset(presetManager != nullptr
+                            ? presetManager->getView().getPresetBar().getDisplayedPreset()
+                            : processor.getPresetStore().getCurrent());
     processor.readState(data, size, true);
+    // The preset's name is given once the load has finished; the step takes it when undone.
+    history.endStep();
 }
 
 void ParvelEditor::refreshControls()
@@ -245,8 +259,16 @@ void ParvelEditor::timerCallback()
 //==============================================================================
 void ParvelEditor::parameterChanged(MBParameterComponent*, int index, float value)
 {
+    auto& history = getEditHistory();
+    // A change outside a gesture (a click, a wheel step) is a step of its own.
+    const bool ownStep = openSteps == 0;
+    if (ownStep)
+        history.beginStep(stepName(index));
+    history.touch(index);
     if (auto* parameter = parameterAt(index))
         parameter->setValueNotifyingHost(value);
+    if (ownStep)
+        history.endStep();
     if (valuePopup != nullptr)
     {
         valuePopup->setText(getValueText(index));
@@ -256,9 +278,13 @@ void ParvelEditor::parameterChanged(MBParameterComponent*, int index, float valu
 
 void ParvelEditor::beginGesture(MBParameterComponent* control, int index)
 {
+    ++openSteps;
+    getEditHistory().beginStep(stepName(index));
+    getEditHistory().touch(index);
     if (auto* parameter = parameterAt(index))
         parameter->beginChangeGesture();
-    if (shouldShowValuePopup(index))
+    // Edits from a menu or a typed value have no control to show a value over.
+    if (control != nullptr && shouldShowValuePopup(index))
         showValuePopup(control, index);
 }
 
@@ -266,6 +292,11 @@ void ParvelEditor::endGesture(MBParameterComponent*, int index)
 {
     if (auto* parameter = parameterAt(index))
         parameter->endChangeGesture();
+    if (openSteps > 0)
+    {
+        --openSteps;
+        getEditHistory().endStep();
+    }
     if (valuePopup != nullptr)
         valuePopup->setShowing(false);
 }
@@ -433,17 +464,193 @@ bool ParvelEditor::isBackground(const juce::Component* component) const
 void ParvelEditor::parentHierarchyChanged()
 {
     hostSize.attach();
+    // Keys that no component of the window took reach its top-level component last.
+    auto* top = getTopLevelComponent();
+    if (top == keySource.getComponent())
+        return;
+    if (keySource != nullptr)
+        keySource->removeKeyListener(this);
+    keySource = top;
+    if (top != nullptr)
+        top->addKeyListener(this);
 }
 
 void ParvelEditor::mouseDown(const juce::MouseEvent& event)
 {
-    if (event.mods.isPopupMenu() && isBackground(event.eventComponent))
+    if (!event.mods.isPopupMenu())
+        return;
+    if (auto* control = controlAround(event.eventComponent))
+    {
+        const auto indices = control->parametersAt(event.getEventRelativeTo(control).position);
+        if (!indices.isEmpty())
+            showControlMenu(control, indices);
+        return;
+    }
+    if (isBackground(event.eventComponent))
         showWindowMenu();
+}
+
+MBParameterComponent* ParvelEditor::controlAround(juce::Component* component) const
+{
+    for (auto* c = component; c != nullptr && c != &content; c = c->getParentComponent())
+        if (auto* control = dynamic_cast<MBParameterComponent*>(c))
+            if (control->getDelegate() == this)
+                return control;
+    return nullptr;
+}
+
+juce::String ParvelEditor::stepName(int index) const
+{
+    auto* parameter = parameterAt(index);
+    return parameter != nullptr ? parameter->getName(64) : juce::String();
+}
+
+juce::PopupMenu ParvelEditor::createControlMenu(MBParameterComponent* control,
+                                                const juce::Array<int>& indices)
+{
+    juce::PopupMenu menu;
+    for (const int index : indices)
+    {
+        if (parameterAt(index) == nullptr)
+            continue;
+        if (indices.size() > 1)
+            menu.addSectionHeader(stepName(index));
+        addParameterItems(menu, control, index);
+    }
+    return menu;
+}
+
+void ParvelEditor::addParameterItems(juce::PopupMenu& menu, MBParameterComponent* control, int index)
+{
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    menu.addItem("Enter value...",
+                 [safe, index, at = juce::Component::SafePointer<MBParameterComponent>(control)]
+                 {
+                     if (safe != nullptr)
+                         safe->showValueEntry(at.getComponent(), index);
+                 });
+    menu.addItem("Reset to default",
+                 [safe, index]
+                 {
+                     if (safe != nullptr)
+                         safe->applyEdit(index, safe->getDefaultValue(index));
+                 });
+}
+
+void ParvelEditor::showControlMenu(MBParameterComponent* control, const juce::Array<int>& indices,
+                                   juce::Component* parent)
+{
+    showMenu(createControlMenu(control, indices), parent);
+}
+
+void ParvelEditor::applyEdit(int index, float value)
+{
+    beginGesture(nullptr, index);
+    parameterChanged(nullptr, index, juce::jlimit(0.0f, 1.0f, value));
+    endGesture(nullptr, index);
+}
+
+void ParvelEditor::showValueEntry(MBParameterComponent* control, int index)
+{
+    if (parameterAt(index) == nullptr)
+        return;
+    closeValueEntry(false);
+    valueEntry = std::make_unique<juce::TextEditor>("value entry");
+    auto& field = *valueEntry;
+    if (menuLook != nullptr)
+        field.setLookAndFeel(menuLook.get());
+    field.setFont(menuLook != nullptr ? menuLook->getPopupMenuFont()
+                                      : juce::Font(MBMenuLookAndFeel::fontHeight));
+    field.setJustification(juce::Justification::centred);
+    field.setSelectAllWhenFocused(true);
+    field.setText(valueEntryText(index), false);
+    field.setIndents(2, 1);
+    // Over the control where there is one, else over the middle of the content.
+    constexpr int width = 78, height = 20;
+    auto centre = content.getLocalBounds().getCentre();
+    if (control != nullptr && content.isParentOf(control))
+        centre = content.getLocalArea(control->getParentComponent(), control->getBounds()).getCentre();
+    field.setBounds(
+        juce::Rectangle<int>(width, height).withCentre(centre).constrainedWithin(content.getLocalBounds()));
+    valueEntryIndex = index;
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    field.onReturnKey = [safe]
+    {
+        if (safe != nullptr)
+            safe->closeValueEntry(true);
+    };
+    field.onEscapeKey = [safe]
+    {
+        if (safe != nullptr)
+            safe->closeValueEntry(false);
+    };
+    field.onFocusLost = field.onEscapeKey;
+    content.addAndMakeVisible(field);
+    field.grabKeyboardFocus();
+}
+
+void ParvelEditor::closeValueEntry(bool apply)
+{
+    if (valueEntry == nullptr)
+        return;
+    // Taken out first: applying may move the focus, which closes the field again.
+    auto field = std::move(valueEntry);
+    field->onFocusLost = nullptr;
+    if (apply)
+        if (const auto value = parseValueText(valueEntryIndex, field->getText()))
+            applyEdit(valueEntryIndex, *value);
+    valueEntryIndex = -1;
+    content.removeChildComponent(field.get());
+    // Deleted after the key event that closed it has left it.
+    juce::MessageManager::callAsync([doomed = std::shared_ptr<juce::TextEditor>(std::move(field))] {});
+}
+
+bool ParvelEditor::undoEdit()
+{
+    return getEditHistory().undo();
+}
+
+bool ParvelEditor::redoEdit()
+{
+    return getEditHistory().redo();
+}
+
+bool ParvelEditor::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    if (!mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const int code = juce::CharacterFunctions::toLowerCase((juce::juce_wchar)key.getKeyCode());
+    if (code == 'z')
+        return mods.isShiftDown() ? redoEdit() : undoEdit();
+    if (code == 'y' && !mods.isShiftDown())
+        return redoEdit();
+    return false;
 }
 
 juce::PopupMenu ParvelEditor::createWindowMenu()
 {
     juce::PopupMenu menu;
+    auto& history = getEditHistory();
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    menu.addItem(
+        juce::PopupMenu::Item(history.canUndo() ? "Undo " + history.getUndoName() : juce::String("Undo"))
+            .setEnabled(history.canUndo())
+            .setAction(
+                [safe]
+                {
+                    if (safe != nullptr)
+                        safe->undoEdit();
+                }));
+    menu.addItem(
+        juce::PopupMenu::Item(history.canRedo() ? "Redo " + history.getRedoName() : juce::String("Redo"))
+            .setEnabled(history.canRedo())
+            .setAction(
+                [safe]
+                {
+                    if (safe != nullptr)
+                        safe->redoEdit();
+                }));
     menu.addSectionHeader("Layout");
     menu.addItem("Compact layout", true, compact, [this] { chooseWindow(true, zoomPercent); });
     menu.addItem("Full layout", true, !compact, [this] { chooseWindow(false, zoomPercent); });
@@ -456,7 +663,11 @@ juce::PopupMenu ParvelEditor::createWindowMenu()
 
 void ParvelEditor::showWindowMenu(juce::Component* parent)
 {
-    auto menu = createWindowMenu();
+    showMenu(createWindowMenu(), parent);
+}
+
+void ParvelEditor::showMenu(juce::PopupMenu menu, juce::Component* parent)
+{
     menu.setLookAndFeel(menuLook.get());
     // Aimed at the content, so that the menu takes the window's zoom.
     auto options = juce::PopupMenu::Options().withTargetComponent(&content).withTargetScreenArea(

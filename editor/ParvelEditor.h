@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The plug-in window of the product framework: it owns everything that is not a product control —
 // the skin's asset archive, the centred content with its pages and tab bar, the choice between
@@ -23,6 +24,7 @@
 // processor's change messages keep the controls, meters and preset display in step.
 class ParvelEditor : public juce::AudioProcessorEditor,
                      public juce::ChangeListener,
+                     public juce::KeyListener,
                      public PresetManagerController::PresetDataProvider,
                      public juce::Timer,
                      public MBParameterDelegate,
@@ -59,6 +61,10 @@ public:
     virtual PresetViewStyle createPresetViewStyle();
     virtual juce::Colour getBackgroundColour() const { return juce::Colour(windowColour); }
     virtual bool shouldShowValuePopup(int) { return true; }
+    // The value a typed text stands for, or nothing for a text that is no value of the parameter.
+    virtual std::optional<float> parseValueText(int, const juce::String&) { return std::nullopt; }
+    // The text a value field starts with: the parameter's value in the form it is read back.
+    virtual juce::String valueEntryText(int index) { return getValueText(index); }
     // Place the product's controls for each layout; each starts with setCompactLayout.
     virtual void layoutFull() = 0;
     virtual void layoutCompact() = 0;
@@ -92,8 +98,29 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void parentHierarchyChanged() override;
 
-    // The window menu: the two layouts and the zooms. Products may add their own items.
+    // The window menu: undo and redo, the two layouts and the zooms. Products may add their own
+    // items.
     virtual juce::PopupMenu createWindowMenu();
+    // A control's menu for the parameters it edits: a section per parameter where there are
+    // several.
+    juce::PopupMenu createControlMenu(MBParameterComponent* control, const juce::Array<int>& indices);
+    // The items of one parameter: "Enter value...", "Reset to default"; products may add theirs.
+    virtual void addParameterItems(juce::PopupMenu& menu, MBParameterComponent* control, int index);
+    // Shows the menu of a control at the pointer (a parent keeps it inside, for pictures).
+    void showControlMenu(MBParameterComponent* control, const juce::Array<int>& indices,
+                         juce::Component* parent = nullptr);
+    // A small field over the control that takes the parameter's value as text; Return applies
+    // it (as one undoable step), Escape or a click elsewhere closes it unchanged.
+    void showValueEntry(MBParameterComponent* control, int index);
+    juce::TextEditor* getValueEntry() { return valueEntry.get(); }
+    // Sets a parameter as if the user had dragged it there: a gesture, recorded for undo.
+    void applyEdit(int index, float value);
+    // Undoes or redoes the window's last step; false when there is none.
+    bool undoEdit();
+    bool redoEdit();
+    // Ctrl+Z undoes, Ctrl+Shift+Z (or Ctrl+Y) redoes, wherever the keys reach the window.
+    bool keyPressed(const juce::KeyPress& key, juce::Component*) override;
+    using juce::Component::keyPressed;
     // Shows it at the pointer, in the window's own style; the item chosen is carried out when the
     // menu closes. A parent component keeps it inside that component instead of a window of its
     // own (for pictures of it).
@@ -106,6 +133,7 @@ public:
     bool isBackground(const juce::Component* component) const;
 
     bool isCompact() const { return compact; }
+    EditHistory& getEditHistory() { return processor.getEditHistory(); }
     ContentComponent& getContent() { return content; }
     ParvelTabs& getTabs() { return tabs; }
     ParvelMeters& getMeters() { return meters; }
@@ -155,8 +183,20 @@ private:
     void refreshControls();
     void updateMeters();
 
+    // The nearest control around a component that the window is the delegate of.
+    MBParameterComponent* controlAround(juce::Component* component) const;
+    void closeValueEntry(bool apply);
+    void showMenu(juce::PopupMenu menu, juce::Component* parent);
+    juce::String stepName(int index) const;
+
     int zoomPercent = 100;
     std::unique_ptr<MBMenuLookAndFeel> menuLook;
+    std::unique_ptr<juce::TextEditor> valueEntry;
+    int valueEntryIndex = -1;
+    // Steps this window opened and has not ended (a gesture under way when it closes).
+    int openSteps = 0;
+    // The window's top-level component, which passes us the keys nobody inside took.
+    juce::Component::SafePointer<juce::Component> keySource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ParvelEditor)
 };

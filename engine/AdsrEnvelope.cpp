@@ -13,23 +13,29 @@ int32_t segmentFrames(float timeValue, float rate)
 }
 } // namespace
 
+AdsrEnvelopeParameters AdsrEnvelope::clamped(AdsrEnvelopeParameters times)
+{
+    times.attack = std::max(minimumTime, times.attack);
+    times.decay = std::max(minimumTime, times.decay);
+    if (times.release < minimumTime)
+        times.release = minimumTime;
+    return times;
+}
+
 void AdsrEnvelope::start(AdsrEnvelopeParameters& newParameters, float newRate)
 {
     parameters = &newParameters;
     rate = newRate;
     releaseStep = 0.0;
 
-    newParameters.attack = std::max(minimumTime, newParameters.attack);
+    newParameters = clamped(newParameters);
     attackFrames = segmentFrames(newParameters.attack, rate);
     attackStep = 1.0 / attackFrames;
 
-    newParameters.decay = std::max(minimumTime, newParameters.decay);
     decayFrames = segmentFrames(newParameters.decay, rate);
     sustainLevel = std::sqrt(newParameters.sustain);
     decayStep = decayFrames >= 1 ? (1.0f - sustainLevel) * (-1.0 / decayFrames) : -sustainLevel;
 
-    if (newParameters.release < minimumTime)
-        newParameters.release = minimumTime;
     releaseFrames = segmentFrames(newParameters.release, rate);
 
     level = 0.0f;
@@ -42,6 +48,6 @@ void AdsrEnvelope::release()
     if (state != State::attack && state != State::decay && state != State::sustain)
         return;
     state = State::release;
-    releaseStep = releaseFrames >= 1 ? (double)((-1.0f / (float)releaseFrames) * level) : (double)-level;
+    releaseStep = releaseStepFrom(level, releaseFrames);
     counter = 0;
 }

@@ -26,20 +26,31 @@ public:
         release = 4,
     };
 
+    // The times as start() uses them: attack, decay and release at least 0.0001.
+    static AdsrEnvelopeParameters clamped(AdsrEnvelopeParameters parameters);
+
+    // The step per frame of a release from `level` to 0 in releaseFrames frames.
+    static double releaseStepFrom(float level, int32_t releaseFrames)
+    {
+        return releaseFrames >= 1 ? (double)((-1.0f / (float)releaseFrames) * level) : (double)-level;
+    }
+
     void start(AdsrEnvelopeParameters& parameters, float rate);
     float step();
     void release();
 
     State getState() const { return state; }
     float getLevel() const { return level; }
+    int32_t getCounter() const { return counter; }
     int32_t getAttackFrames() const { return attackFrames; }
+    double getAttackStep() const { return attackStep; }
+    double getDecayStep() const { return decayStep; }
+    double getReleaseStep() const { return releaseStep; }
     int32_t getDecayFrames() const { return decayFrames; }
     int32_t getReleaseFrames() const { return releaseFrames; }
     float getSustainLevel() const { return sustainLevel; }
 
 private:
-    friend class VoiceBank;
-
     float rate = 0.0f;
     int32_t attackFrames = 0;
     double attackStep = 0.0;

@@ -25,16 +25,3 @@ inline float wrapTwoPi(float angle)
         remainder -= (double)period;
     return (float)remainder;
 }
-
-// The same, starting from the number of whole periods removed last time: an angle that grows
-// slowly keeps that number for many frames, and the remainder is then one exact subtraction.
-inline float wrapTwoPi(float angle, double& periods)
-{
-    constexpr auto period = (double)twoPiFloat;
-    const double remainder = (double)angle - periods * period;
-    if (remainder >= 0.0 && remainder < period)
-        return (float)remainder;
-    const float wrapped = wrapTwoPi(angle);
-    periods = std::round(((double)angle - (double)wrapped) / period);
-    return wrapped;
-}

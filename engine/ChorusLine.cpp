@@ -15,36 +15,39 @@ namespace orvelund::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// ChorusLine::read's positions for `count` frames (at most maxFrames) from their LFO angles, for
-// read positions that move by one a frame from readPosition + 1. p is positive, so its floor is
-// its integer part.
-void PlanChorusReads(const float* angles, int count, int32_t length, int32_t depthFrames,
-                     int32_t readPosition, ChorusLine::ReadPlan& plan)
+// ChorusLine::read's positions for the heard frames among the next `count` (at most maxFrames),
+// firstHeard, firstHeard + heardStep, ..., from their LFO angles (one for each of them), for read
+// positions that move by one a frame from readPosition + 1. p is positive, so its floor is its
+// integer part.
+void PlanChorusReads(const float* angles, int count, int firstHeard, int heardStep, int32_t length,
+                     int32_t depthFrames, int32_t readPosition, ChorusLine::ReadPlan& plan)
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
     count = std::clamp(count, 0, ChorusLine::maxFrames);
+    const int heard = count > firstHeard ? (count - firstHeard + heardStep - 1) / heardStep : 0;
     // Whole vectors: the sines past the count are 0, and the plan has room up to maxFrames.
     static_assert(ChorusLine::maxFrames % (HWY_MAX_BYTES / sizeof(float)) == 0);
     HWY_ALIGN float sines[ChorusLine::maxFrames] = {};
-    LaneSines(angles, sines, (size_t)count);
+    LaneSines(angles, sines, (size_t)heard);
 
     const auto lengths = hn::Set(di, length);
     // Made once: Highway builds an Iota through memory, which the vector load then waits for.
-    const auto lane = hn::Iota(di, 0);
+    const auto frames = hn::Mul(hn::Iota(di, 0), hn::Set(di, heardStep));
     const auto wrapped = [&](hn::Vec<decltype(di)> index)
     { return hn::IfThenElse(hn::Lt(index, lengths), index, hn::Sub(index, lengths)); };
-    for (int i = 0; i < count; i += (int)hn::Lanes(df))
+    for (int j = 0; j < heard; j += (int)hn::Lanes(df))
     {
-        const auto position = wrapped(wrapped(hn::Add(lane, hn::Set(di, readPosition + 1 + i))));
+        const auto position =
+            wrapped(wrapped(hn::Add(frames, hn::Set(di, readPosition + 1 + firstHeard + j * heardStep))));
         const auto p = hn::Add(hn::Add(hn::Set(df, (float)length),
-                                       hn::Mul(hn::Set(df, (float)depthFrames), hn::Load(df, sines + i))),
+                                       hn::Mul(hn::Set(df, (float)depthFrames), hn::Load(df, sines + j))),
                                hn::ConvertTo(df, position));
         const auto whole = hn::ConvertTo(di, p);
-        hn::Store(hn::Sub(p, hn::ConvertTo(df, whole)), df, plan.fraction + i);
+        hn::Store(hn::Sub(p, hn::ConvertTo(df, whole)), df, plan.fraction + j);
         const auto first = wrapped(wrapped(whole));
-        hn::Store(first, di, plan.first + i);
-        hn::Store(wrapped(hn::Add(first, hn::Set(di, 1))), di, plan.second + i);
+        hn::Store(first, di, plan.first + j);
+        hn::Store(wrapped(hn::Add(first, hn::Set(di, 1))), di, plan.second + j);
     }
 }
 
@@ -88,23 +91,11 @@ void ChorusLine::setDepth(float depth)
     readPosition = wrap(writePosition - depthFrames + length, length);
 }
 
-float ChorusLine::read(float m) const
+void ChorusLine::planReads(const float* angles, int count, ReadPlan& plan, int firstHeard,
+                           int heardStep) const
 {
-    const float p = (float)length + (float)depthFrames * m + (float)readPosition;
-    const auto frac = (float)(p - std::floor((double)p));
-    const int32_t j = wrap((int32_t)p, length);
-    return frac * buffer[(size_t)wrap(j + 1, length)] + (1.0f - frac) * buffer[(size_t)j];
-}
-
-float ChorusLine::process(float input)
-{
-    write(input);
-    return read(std::sin(nextLfoAngle()));
-}
-
-void ChorusLine::planReads(const float* angles, int count, ReadPlan& plan) const
-{
-    HWY_DYNAMIC_DISPATCH(orvelund::PlanChorusReads)(angles, count, length, depthFrames, readPosition, plan);
+    HWY_DYNAMIC_DISPATCH(orvelund::PlanChorusReads)
+    (angles, count, firstHeard, heardStep, length, depthFrames, readPosition, plan);
 }
 
 void ChorusLine::Planned::finish(int frames)
@@ -159,8 +150,10 @@ int64_t ChorusLine::uniformLfoSteps(float& increment) const
     return steps;
 }
 
-void ChorusLine::nextLfoAngles(float* angles, int count)
+void ChorusLine::nextLfoAngles(float* angles, int count, int firstHeard, int heardStep)
 {
+    // The next heard frame, whose angle goes to angles[(heard - firstHeard) / heardStep].
+    int heard = firstHeard;
     for (int i = 0; i < count;)
     {
         float increment = 0.0f;
@@ -168,15 +161,18 @@ void ChorusLine::nextLfoAngles(float* angles, int count)
         if (steps == 0)
         {
             const float angle = nextLfoAngle();
-            if (angles != nullptr)
-                angles[i] = angle;
+            if (angles != nullptr && i == heard)
+            {
+                angles[(heard - firstHeard) / heardStep] = angle;
+                heard += heardStep;
+            }
             ++i;
             continue;
         }
         const auto start = (float)lfoPhase;
         if (angles != nullptr)
-            for (int k = 0; k < steps; ++k)
-                angles[i + k] = start + (float)k * increment;
+            for (; heard < i + steps; heard += heardStep)
+                angles[(heard - firstHeard) / heardStep] = start + (float)(heard - i) * increment;
         lfoPhase = start + (float)steps * increment;
         i += steps;
     }
@@ -186,10 +182,14 @@ void ChorusLine::skipSilentFrames(ChorusLine& a, ChorusLine& b, int frames)
 {
     for (auto* line : {&a, &b})
     {
-        // The frames' writes of +0, in at most two stretches of the ring.
-        const int32_t first = std::min(frames, line->length - 1 - line->writePosition);
-        std::fill_n(line->buffer.begin() + line->writePosition + 1, first, 0.0f);
-        std::fill_n(line->buffer.begin(), std::min(frames - first, line->length), 0.0f);
+        // The frames' writes of +0, in at most two stretches of the ring, unless it holds +0 all
+        // round already.
+        if (line->zeroRun < (uint64_t)line->length)
+        {
+            const int32_t first = std::min(frames, line->length - 1 - line->writePosition);
+            std::fill_n(line->buffer.begin() + line->writePosition + 1, first, 0.0f);
+            std::fill_n(line->buffer.begin(), std::min(frames - first, line->length), 0.0f);
+        }
         line->writePosition = (int32_t)(((int64_t)line->writePosition + frames) % line->length);
         line->readPosition = (int32_t)(((int64_t)line->readPosition + frames) % line->length);
         line->zeroRun += (uint64_t)frames;

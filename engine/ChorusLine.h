@@ -13,14 +13,13 @@ class ChorusLine
 public:
     static constexpr int32_t bufferLength = 200000;
     // The most frames planReads plans at once.
-    static constexpr int maxFrames = 64;
+    static constexpr int maxFrames = 256;
 
     explicit ChorusLine(double startPhase);
 
     void setRate(double engineRate);
     // depth is the chorus amount already scaled to seconds (normalised chorus * 0.002).
     void setDepth(float depth);
-    float process(float input);
     // The LFO's angle for this frame, moving the LFO on to the next.
     float nextLfoAngle()
     {
@@ -28,19 +27,23 @@ public:
         lfoPhase = wrapTwoPi((float)(lfoStep + lfoPhase));
         return angle;
     }
-    // nextLfoAngle `count` times, the same angles without waiting for each phase in turn; they go
-    // to angles[] unless it is null.
-    void nextLfoAngles(float* angles, int count);
-    // Where each of the next `count` frames (at most maxFrames) reads, for the LFO angles that
-    // nextLfoAngles gave for them, as process would find it. Good while the depth stays as it is.
+    // nextLfoAngle `count` times, the same angles without waiting for each phase in turn; those of
+    // frames firstHeard, firstHeard + heardStep, ... (the frames whose output is heard) go to
+    // angles[], one after the other, unless it is null.
+    void nextLfoAngles(float* angles, int count, int firstHeard = 0, int heardStep = 1);
+    // Where each of the heard frames among the next `count` (at most maxFrames) reads, entry k for
+    // frame firstHeard + k * heardStep, for the LFO angles that nextLfoAngles gave for them; the
+    // other frames read nothing. Good while the depth stays as it is.
     struct ReadPlan
     {
         alignas(64) int32_t first[maxFrames];
         alignas(64) int32_t second[maxFrames];
         alignas(64) float fraction[maxFrames];
     };
-    void planReads(const float* angles, int count, ReadPlan& plan) const;
-    // process for the frames of a plan, taken in order, on a copy of the line's write position
+    void planReads(const float* angles, int count, ReadPlan& plan, int firstHeard = 0,
+                   int heardStep = 1) const;
+    // The frames of a plan, taken in order: each writes its input and reads the line where the
+    // plan says. On a copy of the line's write position
     // that a loop keeps in a register (the line's own could be where a sample is written);
     // finish() hands the positions back, and counts the +0 inputs, once `frames` are done.
     class Planned
@@ -54,12 +57,18 @@ public:
             , at(of.writePosition)
         {
         }
+        // A heard frame, the plan's entry i.
         float process(float input, int i)
+        {
+            write(input);
+            const float frac = plan.fraction[i];
+            return frac * data[plan.second[i]] + (1.0f - frac) * data[plan.first[i]];
+        }
+        // A frame whose output goes unheard: its input is written, nothing is read.
+        void write(float input)
         {
             at = at + 1 < length ? at + 1 : 0;
             data[at] = input;
-            const float frac = plan.fraction[i];
-            return frac * data[plan.second[i]] + (1.0f - frac) * data[plan.first[i]];
         }
         void finish(int frames);
 
@@ -70,9 +79,9 @@ public:
         int32_t length;
         int32_t at;
     };
-    // True when every sample the next process call can read is +0: a +0 input then gives +0.
+    // True when every sample the next frame can read is +0: a +0 input then gives +0.
     bool readsSilence() const { return zeroRun >= (uint64_t)(2 * depthFrames + 4); }
-    // process(+0) `frames` times on two lines that read silence, without their sines.
+    // `frames` frames of +0 on two lines that read silence, without their sines.
     static void skipSilentFrames(ChorusLine& a, ChorusLine& b, int frames);
 
     int32_t getDepthFrames() const { return depthFrames; }
@@ -85,16 +94,6 @@ private:
             index -= length;
         return index;
     }
-    // Moves both positions on and stores the input.
-    void write(float input)
-    {
-        readPosition = wrap(readPosition + 1, length);
-        writePosition = wrap(writePosition + 1, length);
-        buffer[(size_t)writePosition] = input;
-        zeroRun = extendZeroRun(zeroRun, input);
-    }
-    // The sample read at this frame for the LFO sine m.
-    float read(float m) const;
     // How many of the next LFO steps each add the same float, `increment`, to the phase (0 when
     // the next step must be taken on its own).
     int64_t uniformLfoSteps(float& increment) const;

@@ -36,9 +36,18 @@ public:
 
         if (gain < 1.0f)
             gain += 0.002f;
-        slot = slot * feedback + input;
+        const float output = feedBack(buffer.data(), position, size, feedback, gain, input);
         zeroRun = extendZeroRun(zeroRun, slot);
-        return buffer[(size_t)wrap(position + 1, size)] * gain;
+        return output;
+    }
+    // The line's work on a frame once it is refilled: the input joins what returns at `position`,
+    // and what returns next leaves at `gain`.
+    static float feedBack(float* data, uint64_t position, uint64_t size, float feedback, float gain,
+                          float input)
+    {
+        float& slot = data[position];
+        slot = slot * feedback + input;
+        return data[position + 1 < size ? position + 1 : 0] * gain;
     }
     // True when no refill runs and the return has faded in: process is then a plain delay.
     bool isSteady() const { return refill == 0 && gain >= 1.0f && position < (uint64_t)length; }
@@ -53,16 +62,14 @@ public:
             , data(of.buffer.data())
             , size((uint64_t)of.length)
             , position(of.position)
-            , feedback(of.feedback)
             , gain(of.gain)
+            , feedback(of.feedback)
         {
         }
         float process(float input)
         {
             position = position + 1 < size ? position + 1 : 0;
-            float& slot = data[position];
-            slot = slot * feedback + input;
-            return data[position + 1 < size ? position + 1 : 0] * gain;
+            return feedBack(data, position, size, feedback, gain, input);
         }
         void finish(int frames)
         {
@@ -82,8 +89,11 @@ public:
         float* data;
         uint64_t size;
         uint64_t position;
-        float feedback;
         float gain;
+
+    public:
+        // Set before each frame, as the line's own.
+        float feedback;
     };
 
     // True when every sample the line holds is +0 and its return is steady: a +0 input then

@@ -19,6 +19,8 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -84,6 +86,17 @@ HWY_INLINE hn::Mask<hn::Rebind<double, DF>> RoundedSines(DF df, hn::Vec<DF> angl
     return hn::Or(nearMidpoint, outside);
 }
 
+// For each mask of up to 8 lanes, the positions of its set lanes, lowest first, 4 bits each.
+inline constexpr std::array<uint64_t, 256> setLanePositions = []
+{
+    std::array<uint64_t, 256> positions{};
+    for (uint64_t mask = 0; mask < 256; ++mask)
+        for (uint64_t lane = 0, kept = 0; lane < 8; ++lane)
+            if ((mask >> lane) & 1)
+                positions[mask] |= lane << (4 * kept++);
+    return positions;
+}();
+
 // sines[i] = std::sin(angles[i]) for i < count, bit for bit, in the widest vectors. The lanes
 // that need the library are gathered without a branch per lane (which would mostly be
 // mispredicted) and handed to it together.
@@ -91,14 +104,14 @@ HWY_INLINE void LaneSines(const float* HWY_RESTRICT angles, float* HWY_RESTRICT 
 {
     const hn::ScalableTag<double> d;
     const hn::Rebind<float, decltype(d)> df;
-    const hn::RebindToSigned<decltype(d)> di;
+    const hn::RebindToUnsigned<decltype(d)> du;
     const size_t step = hn::Lanes(d);
     constexpr size_t chunk = 256;
-    // CompressStore may write a whole vector past the lanes it keeps.
-    HWY_ALIGN int64_t marked[chunk + 64];
+    // Each vector's marked positions are written as a whole vector, past those kept.
+    HWY_ALIGN uint64_t marked[chunk + 64];
 
     // Made once: Highway builds an Iota through memory, which the vector load then waits for.
-    const auto lane = hn::Iota(di, 0);
+    const auto nibbles = hn::ShiftLeft<2>(hn::Iota(du, 0));
 
     const size_t vectorLanes = count - count % step;
     size_t o = 0;
@@ -111,8 +124,14 @@ HWY_INLINE void LaneSines(const float* HWY_RESTRICT angles, float* HWY_RESTRICT 
             hn::Vec<decltype(df)> values;
             const auto mask = RoundedSines(df, hn::LoadU(df, angles + o), values);
             hn::StoreU(values, df, sines + o);
-            markedCount += hn::CompressStore(hn::Add(lane, hn::Set(di, (int64_t)o)), hn::RebindMask(di, mask),
-                                             di, marked + markedCount);
+            // The marked lanes' positions from a table by the mask, not compressed: some processors
+            // store a compressed vector a hundred times slower, and build one through memory.
+            uint8_t bits[8] = {};
+            hn::StoreMaskBits(du, hn::RebindMask(du, mask), bits);
+            const auto packed = hn::Set(du, setLanePositions[bits[0]]);
+            hn::StoreU(hn::Add(hn::And(hn::Shr(packed, nibbles), hn::Set(du, 15)), hn::Set(du, (uint64_t)o)),
+                       du, marked + markedCount);
+            markedCount += (size_t)std::popcount(bits[0]);
         }
         for (size_t i = 0; i < markedCount; ++i)
             sines[marked[i]] = std::sin(angles[marked[i]]);

@@ -470,11 +470,6 @@ void Channel::dispatchParameterChanges()
     }
 }
 
-void Channel::postProcessFrame(float*)
-{
-    clearChangedList();
-}
-
 void Channel::setSampleRate(double rate)
 {
     if (rate == nominalRate)
@@ -508,17 +503,6 @@ void Channel::advanceRamp(ParameterRecord& record)
 
 void Channel::advanceRamps()
 {
-    if (referencePath)
-    {
-        for (int i = 0; i < rampCount; ++i)
-        {
-            auto& record = parameters[(size_t)rampList[(size_t)i]];
-            if (record.rampActive != 0)
-                advanceRamp(record);
-        }
-        return;
-    }
-
     // A ramp whose step is 0 leaves its value, and so its plain value, where they are: only the
     // moving ones need work. Order does not matter, each record is independent.
     for (int i = 0; i < movingCount;)
@@ -540,50 +524,21 @@ void Channel::advanceRamps()
 
 void Channel::dispatchEvents(int64_t blockFrame)
 {
-    if (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
-    {
-        syncVoices();
-        while (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
-            handleEvent(blockEvents[(size_t)readPosition++]);
-    }
+    while (readPosition < blockCount && blockEvents[(size_t)readPosition].frame == blockFrame)
+        handleEvent(blockEvents[(size_t)readPosition++]);
 }
 
-void Channel::renderFrame(int64_t frameTime, float* out)
+void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right, int heardStep)
 {
-    if (!referencePath && spanCapacity() > 0)
-    {
-        renderFrames(frameTime, 1, out, out + 1);
-        return;
-    }
-
-    advanceRamps();
-    currentFrame = frameTime;
-    dispatchEvents(frameTime - frameBase);
-    renderVoices(out);
-    postProcessFrame(out);
-}
-
-void Channel::renderFrames(int64_t frameTime, int count, float* left, float* right)
-{
-    const int capacity = referencePath ? 0 : spanCapacity();
-    if (capacity <= 0)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            float out[outputChannelCount];
-            renderFrame(frameTime + i, out);
-            left[i] = out[0];
-            right[i] = out[1];
-        }
-        return;
-    }
-
+    heardStep = std::max(1, heardStep);
     for (int done = 0; done < count;)
     {
         advanceRamps();
         currentFrame = frameTime + done;
         const int64_t blockFrame = currentFrame - frameBase;
         dispatchEvents(blockFrame);
+        // Voices start only here, at a run's first frame: how long the run may be follows them.
+        const int capacity = std::max(1, spanCapacity());
 
         // The run ends before the next frame with events (an event whose frame has passed is
         // never dispatched, as frame by frame).
@@ -606,25 +561,8 @@ void Channel::renderFrames(int64_t frameTime, int count, float* left, float* rig
         if (i < length)
             repeatSpanFrame(i, length);
         currentFrame = frameTime + done + length - 1;
-        renderSpan(length, left + done, right + done);
+        renderSpan(length, left + done, right + done, (heardStep - done % heardStep) % heardStep, heardStep);
         done += length;
-    }
-}
-
-void Channel::renderVoices(float* out)
-{
-    out[0] = 0.0f;
-    out[1] = 0.0f;
-    for (auto* voice = activeHead; voice != nullptr;)
-    {
-        auto* next = voice->next;
-        float voiceOut[outputChannelCount] = {0.0f, 0.0f};
-        const bool finished = voice->renderVoiceFrame(voiceOut);
-        for (int c = 0; c < outputChannelCount; ++c)
-            out[c] += voiceOut[c];
-        if (finished)
-            retireVoice(voice);
-        voice = next;
     }
 }
 
@@ -636,12 +574,6 @@ void Channel::retireVoice(Voice* voice)
     if (voiceByNote[(size_t)voice->note] == voice)
         voiceByNote[(size_t)voice->note] = nullptr;
     pushFreeHead(voice);
-}
-
-void Channel::setReferencePath(bool useReferencePath)
-{
-    syncVoices();
-    referencePath = useReferencePath;
 }
 
 } // namespace SynthBase

@@ -73,7 +73,6 @@ public:
     virtual void pushEventLocked(const SynthEvent& event);
     virtual void pushEvent(bool fromAudioThread, const SynthEvent& event);
 
-    virtual void postProcessFrame(float* frame);
     virtual void setSampleRate(double rate);
 
     // Called by the processor once per host block, in this order.
@@ -81,21 +80,14 @@ public:
     void beginBlock(int64_t frameBase);
     void setHostTempo(double bpm) { hostTempo = bpm; }
     // Renders one frame into out[0] (left) and out[1] (right).
-    void renderFrame(int64_t frameTime, float* out);
-    // Renders `count` frames from frameTime on into left[] and right[]: the samples of
-    // renderFrame frame after frame, to within 1e-6 (the voices' filter tangents are computed in
-    // vectors and may differ from the C library's in the last bits of a double).
-    void renderFrames(int64_t frameTime, int count, float* left, float* right);
-    // Brings the voices' own state up to date; what they report between blocks is current after it.
-    void endBlock() { syncVoices(); }
+    void renderFrame(int64_t frameTime, float* out) { renderFrames(frameTime, 1, out, out + 1); }
+    // Renders `count` frames from frameTime on into left[] and right[]. Only every heardStep-th
+    // frame from the first is read afterwards; the others' samples may be left unfinished.
+    void renderFrames(int64_t frameTime, int count, float* left, float* right, int heardStep = 1);
+    // Ends the block; nothing of it is held back.
+    void endBlock() {}
 
     void setLockHook(LockHook hook, void* context);
-
-    // The straightforward rendering (every ramp, every voice and effect computed in full each
-    // frame) instead of the optimised one; both give the same samples to within 1e-6. Kept for
-    // measuring and for checking the optimisations against.
-    void setReferencePath(bool useReferencePath);
-    bool isReferencePath() const { return referencePath; }
 
     double getNominalRate() const { return nominalRate; }
     double getHostTempo() const { return hostTempo; }
@@ -115,27 +107,18 @@ protected:
     // Empties the changed list without notifying anyone.
     void clearChangedList();
 
-    // Sums the active voices into out[0], out[1] in active-list order and retires finished ones.
-    virtual void renderVoices(float* out);
-    // A derived channel that renders from its own copy of the voices' state writes it back here.
-    // Voices are managed only from events, so the channel calls it before dispatching a frame's
-    // events, at the end of a block, and when the rendering path or the rate changes.
-    virtual void syncVoices() {}
-    // A derived channel may render runs of frames between events at once (not on the reference
-    // path): at most spanCapacity() frames (0: frame by frame). Every frame of a run gets its ramps
-    // advanced and, at the first, its events dispatched; prepareSpanFrame(i, unchanged) is then
-    // called for it, so that the derived channel can take what it needs from the parameter table
-    // (`unchanged` says that nothing in the table moved since frame i - 1), and at the end
-    // renderSpan renders the run. Frames from where nothing moves any more are handed on at once:
-    // repeatSpanFrame(from, to) stands for prepareSpanFrame(i, true) for i in [from, to).
-    virtual int spanCapacity() const { return 0; }
-    virtual void prepareSpanFrame(int, bool) {}
-    virtual void repeatSpanFrame(int from, int to)
-    {
-        for (int i = from; i < to; ++i)
-            prepareSpanFrame(i, true);
-    }
-    virtual void renderSpan(int, float*, float*) {}
+    // The derived channel renders runs of frames between events at once: at most spanCapacity()
+    // frames (at least 1), asked once the run's first frame has its events. Every frame of a run gets its
+    // ramps advanced and, at the first, its events dispatched; prepareSpanFrame(i, unchanged) is then called
+    // for it, so that the derived channel can take what it needs from the parameter table (`unchanged` says
+    // that nothing in the table moved since frame i - 1), and at the end renderSpan renders the run, the sum
+    // of the voices through the channel's effects, retiring the voices that finished (only frames firstHeard,
+    // firstHeard + heardStep, ... of it are heard). Frames from where nothing moves any more are handed on at
+    // once: repeatSpanFrame(from, to) stands for prepareSpanFrame(i, true) for i in [from, to).
+    virtual int spanCapacity() const = 0;
+    virtual void prepareSpanFrame(int, bool) = 0;
+    virtual void repeatSpanFrame(int from, int to) = 0;
+    virtual void renderSpan(int count, float* left, float* right, int firstHeard, int heardStep) = 0;
     // Returns a finished voice to the free list.
     void retireVoice(Voice* voice);
     const ParameterRecord* getParameterTable() const { return parameters.data(); }
@@ -156,7 +139,7 @@ protected:
 private:
     void writeParameter(int index, float value, bool ramp);
     void advanceRamps();
-    // Dispatches the events of this frame of the block, syncing the voices first if there are any.
+    // Dispatches the events of this frame of the block.
     void dispatchEvents(int64_t blockFrame);
     static void advanceRamp(ParameterRecord& record);
     void markChanged(int index);
@@ -189,7 +172,6 @@ private:
     int rampCount = 0;
     std::vector<int> movingList; // ramps with a non-zero step
     int movingCount = 0;
-    bool referencePath = false;
     float rampClockRate;
     std::vector<float> scratch;
 

@@ -5,21 +5,6 @@
 namespace SynthBase
 {
 
-float plainFromNormalised(const ParameterRecord& record, float normalised)
-{
-    const float span = record.max - record.min;
-    switch (record.curve)
-    {
-    case Curve::squared:
-        return record.min + span * (normalised * normalised);
-    case Curve::integer:
-        return std::trunc(record.min + span * normalised);
-    case Curve::linear:
-    default:
-        return record.min + span * normalised;
-    }
-}
-
 float normalisedFromPlain(const ParameterRecord& record, float plain)
 {
     const float span = record.max - record.min;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace SynthBase
@@ -42,7 +43,21 @@ struct ParameterRecord
     int32_t moving = 0; // on the channel's list of ramps that move
 };
 
-float plainFromNormalised(const ParameterRecord& record, float normalised);
+// Inline: every ramping parameter takes it every frame.
+inline float plainFromNormalised(const ParameterRecord& record, float normalised)
+{
+    const float span = record.max - record.min;
+    switch (record.curve)
+    {
+    case Curve::squared:
+        return record.min + span * (normalised * normalised);
+    case Curve::integer:
+        return std::trunc(record.min + span * normalised);
+    case Curve::linear:
+    default:
+        return record.min + span * normalised;
+    }
+}
 float normalisedFromPlain(const ParameterRecord& record, float plain);
 
 } // namespace SynthBase

@@ -8,7 +8,7 @@ namespace SynthBase
 class Channel;
 
 // A voice of the generic engine. The channel owns the voices and links them into its free and
-// active lists; the product voice supplies the sound.
+// active lists; the product channel supplies the sound.
 class Voice
 {
 public:
@@ -22,8 +22,6 @@ public:
     virtual void startNote() = 0;
     virtual void stopNote() = 0;
     virtual bool isKeyDown() const = 0;
-    // Writes one stereo frame into out[0], out[1]; true once the voice has finished.
-    virtual bool renderVoiceFrame(float* out) = 0;
 
     int32_t getNote() const { return note; }
     bool isInFreeList() const { return inFreeList; }

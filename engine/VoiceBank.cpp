@@ -3,16 +3,14 @@
 #define HWY_TARGET_INCLUDE "VoiceBank.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 
-#include <hwy/contrib/math/math-inl.h>
 #include <hwy/highway.h>
 
 #include "SineLanes-inl.h"
+#include "VoiceStages-inl.h"
 
 #include "AngleWrap.h"
-#include "InstrumentVoice.h"
 #include "VoiceBank.h"
 
-#include <cstring>
 #include <numbers>
 
 HWY_BEFORE_NAMESPACE();
@@ -27,322 +25,427 @@ constexpr auto period = (double)twoPiFloat;
 constexpr float exactWrapLimit = 16777216.0f;
 constexpr size_t maxLanes = 16;
 
-// What a run of frames may do before any voice's envelope changes segment.
-struct RunLimits
-{
-    // The frames before the first segment ends (at most the run asked for).
-    int64_t frames = 0;
-    // Whether some amplitude falls or stays at 0: only then can a voice end by reaching 0.
-    bool falling = false;
-    // No envelope moves: every step is 0, which leaves a level as it is.
-    bool steady = true;
+using Whole = hn::ScalableTag<double>;
+using WholeFloats = hn::Rebind<float, Whole>;
 
-    static RunLimits of(const VoiceBank::Lanes& s, int count)
-    {
-        RunLimits limits;
-        limits.frames = count;
-        for (int v = 0; v < s.count; ++v)
-        {
-            limits.steady = limits.steady && s.ampStep[v] == 0.0 && s.modStep[v] == 0.0;
-            limits.frames = std::min<int64_t>(limits.frames, (int64_t)s.ampLimit[v] - s.ampCounter[v] - 1);
-            limits.frames = std::min<int64_t>(limits.frames, (int64_t)s.modLimit[v] - s.modCounter[v] - 1);
-            const bool rises = s.ampStep[v] > 0.0;
-            const bool holdsAboveZero = s.ampStep[v] == 0.0 && s.ampLevel[v] != 0.0f;
-            limits.falling = limits.falling || !(rises || holdsAboveZero);
-        }
-        return limits;
-    }
-};
-
-// The envelopes' counters are read only at the start of a run. (They wrap as the voices' own
-// would, after hours of a held note.)
-inline void AdvanceCounters(VoiceBank::Lanes& s, size_t lanes, int frames)
+// wrapTwoPi on every lane. The quotient from a multiplication can be one off; the remainder,
+// computed exactly, is then brought into [0, period) by one correction, so the result is the same.
+template <class DF>
+HWY_INLINE hn::Vec<DF> WrapAngles(DF df, hn::Vec<DF> angle)
 {
-    for (size_t v = 0; v < lanes; ++v)
+    const hn::Rebind<double, DF> d;
+    if (!hn::AllTrue(df, hn::And(hn::Ge(angle, hn::Zero(df)), hn::Lt(angle, hn::Set(df, exactWrapLimit)))))
     {
-        s.ampCounter[v] = (int32_t)((uint32_t)s.ampCounter[v] + (uint32_t)frames);
-        s.modCounter[v] = (int32_t)((uint32_t)s.modCounter[v] + (uint32_t)frames);
+        HWY_ALIGN float values[maxLanes];
+        hn::Store(angle, df, values);
+        for (size_t i = 0; i < hn::Lanes(df); ++i)
+            values[i] = wrapTwoPi(values[i]);
+        return hn::Load(df, values);
     }
+    const auto p = hn::Set(d, period);
+    const auto a = hn::PromoteTo(d, angle);
+    const auto k = hn::Floor(hn::Mul(a, hn::Set(d, 1.0 / period)));
+    auto r = hn::Sub(a, hn::Mul(k, p));
+    r = hn::IfThenElse(hn::Lt(r, hn::Zero(d)), hn::Add(r, p), r);
+    r = hn::IfThenElse(hn::Ge(r, p), hn::Sub(r, p), r);
+    return hn::DemoteTo(df, r);
 }
 
-// The voices' code for vectors of D's width: the full width for many voices, a narrower one for
-// up to four, where full vectors would mostly compute padding.
+// The sine table's entry for an angle in [0, 2pi).
+template <class DF>
+HWY_INLINE hn::Vec<DF> SineAt(DF df, const float* table, hn::Vec<DF> angle)
+{
+    const hn::Rebind<double, DF> d;
+    const auto index = hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian)));
+    const auto entry = hn::ConvertTo(hn::RebindToSigned<DF>(), index);
+    // One lane is a plain load: a gather of one lane costs as much as of many.
+    if constexpr (hn::MaxLanes(DF()) == 1)
+        return hn::Set(df, table[hn::GetLane(entry)]);
+    else
+        return hn::GatherIndex(df, table, entry);
+}
+
+template <class D>
+HWY_INLINE hn::Vec<D> WrapBelowOne(D d, hn::Vec<D> phase)
+{
+    const auto one = hn::Set(d, 1.0);
+    for (auto over = hn::Ge(phase, one); !hn::AllFalse(d, over); over = hn::Ge(phase, one))
+        phase = hn::IfThenElse(over, hn::Sub(phase, one), phase);
+    return phase;
+}
+
+template <class D>
+HWY_INLINE hn::Vec<D> WrapAboveZero(D d, hn::Vec<D> phase)
+{
+    const auto one = hn::Set(d, 1.0);
+    for (auto under = hn::Lt(phase, hn::Zero(d)); !hn::AllFalse(d, under); under = hn::Lt(phase, hn::Zero(d)))
+        phase = hn::IfThenElse(under, hn::Add(phase, one), phase);
+    return phase;
+}
+
+// An oscillator at a phase in [0, 1), in two halves around its sine: the angle of a sine squeezed
+// into the first `width` of the period (holding just below a full cycle after it) ...
+HWY_INLINE hn::Vec<WholeFloats> OscillatorAngle(hn::Vec<Whole> phase, float width)
+{
+    const Whole d;
+    // Dividing by 1 changes nothing.
+    auto q = width == 1.0f ? phase : hn::Div(phase, hn::Set(d, (double)width));
+    q = hn::Min(q, hn::Set(d, 0.9999));
+    return hn::DemoteTo(WholeFloats(), hn::Mul(hn::Set(d, twoPi), q));
+}
+
+// ... and the blend of that sine towards its square by `morph`.
+HWY_INLINE hn::Vec<WholeFloats> ShapeSine(hn::Vec<WholeFloats> s, float morph)
+{
+    const WholeFloats df;
+    // (square - s) * 0 + s is s itself.
+    if (morph == 0.0f)
+        return s;
+    const auto square = hn::IfThenElse(hn::Gt(s, hn::Zero(df)), hn::Set(df, 1.0f), hn::Set(df, -1.0f));
+    return hn::Add(hn::Mul(hn::Sub(square, s), hn::Set(df, morph)), s);
+}
+
+// One envelope of a vector of lanes, one frame on: the level it gives. In a segment the level
+// moves by the segment's step; at the segment's end the next segment takes the same frame.
+template <class D>
+HWY_INLINE hn::Vec<D> StepEnvelopes(D d, VoiceBank::EnvelopeLanes& e, size_t o)
+{
+    const hn::Rebind<float, D> df;
+    const auto one = hn::Set(d, 1.0);
+    const auto state = hn::Load(d, e.state + o);
+    const auto n = hn::Add(hn::Load(d, e.counter + o), one);
+    const auto inState = [&](AdsrEnvelope::State s) { return hn::Eq(state, hn::Set(d, (double)s)); };
+
+    const auto inAttack = inState(AdsrEnvelope::State::attack);
+    const auto attacking = hn::And(inAttack, hn::Lt(n, hn::Load(d, e.attackFrames + o)));
+    const auto attackEnds = hn::AndNot(attacking, inAttack);
+    const auto inDecay = hn::Or(inState(AdsrEnvelope::State::decay), attackEnds);
+    const auto decayCount = hn::IfThenElse(attackEnds, one, n);
+    const auto decaying = hn::And(inDecay, hn::Lt(decayCount, hn::Load(d, e.decayFrames + o)));
+    const auto decayEnds = hn::AndNot(decaying, inDecay);
+    const auto inSustain = hn::Or(inState(AdsrEnvelope::State::sustain), decayEnds);
+    const auto sustainEnds =
+        hn::And(inSustain, hn::Le(hn::PromoteTo(d, hn::Load(df, e.sustainLevel + o)), hn::Zero(d)));
+    const auto inRelease = inState(AdsrEnvelope::State::release);
+    const auto releaseEnds = hn::And(inRelease, hn::Le(hn::Load(d, e.releaseFrames + o), n));
+    const auto releasing = hn::AndNot(releaseEnds, inRelease);
+
+    auto step = hn::IfThenElseZero(attacking, hn::Load(d, e.attackStep + o));
+    step = hn::IfThenElse(decaying, hn::Load(d, e.decayStep + o), step);
+    step = hn::IfThenElse(releasing, hn::Load(d, e.releaseStep + o), step);
+    const auto moving = hn::Or(hn::Or(attacking, decaying), releasing);
+    // The levels are floats: widened, their sum with the step rounded back.
+    const auto before = hn::PromoteTo(d, hn::Load(df, e.level + o));
+    auto level = hn::IfThenElse(moving, hn::PromoteTo(d, hn::DemoteTo(df, hn::Add(before, step))), before);
+    level = hn::IfThenElseZero(hn::Not(releaseEnds), level);
+    hn::Store(hn::DemoteTo(df, level), df, e.level + o);
+
+    const auto ends = hn::Or(sustainEnds, releaseEnds);
+    const auto sustaining = hn::AndNot(decaying, inSustain);
+    auto counter = hn::IfThenElse(decaying, decayCount, n);
+    counter = hn::IfThenElse(sustaining, hn::IfThenElse(decayEnds, one, n), counter);
+    hn::Store(hn::IfThenElseZero(hn::Not(ends), counter), d, e.counter + o);
+    auto next = hn::IfThenElse(decaying, hn::Set(d, (double)AdsrEnvelope::State::decay), state);
+    next = hn::IfThenElse(sustaining, hn::Set(d, (double)AdsrEnvelope::State::sustain), next);
+    hn::Store(hn::IfThenElseZero(hn::Not(ends), next), d, e.state + o);
+    return hn::IfThenElseZero(hn::Not(ends), level);
+}
+
+// How a run's envelopes move: every lane through its own segments, or (no segment of any lane
+// ending within the run) each by its segment's step, or not at all (every step 0).
+enum class Envelopes
+{
+    masked,
+    stepping,
+    steady,
+};
+
+// One envelope of a vector of lanes, one frame on, within its segment.
+template <class D>
+HWY_INLINE hn::Vec<D> StepWithinSegments(D d, VoiceBank::EnvelopeLanes& e, size_t o)
+{
+    const hn::Rebind<float, D> df;
+    const auto level =
+        hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, hn::Load(df, e.level + o)), hn::Load(d, e.runStep + o)));
+    hn::Store(level, df, e.level + o);
+    return hn::PromoteTo(d, level);
+}
+
+template <class D>
+HWY_INLINE hn::Vec<D> LevelOf(D d, Envelopes mode, VoiceBank::EnvelopeLanes& e, size_t o)
+{
+    if (mode == Envelopes::masked)
+        return StepEnvelopes(d, e, o);
+    if (mode == Envelopes::stepping)
+        return StepWithinSegments(d, e, o);
+    return hn::PromoteTo(d, hn::Load(hn::Rebind<float, D>(), e.level + o));
+}
+
+// The sine table's entry for a wobble angle: the angle wrapped by the whole periods taken off last
+// time, which holds for many frames as the angle grows slowly, or else wrapped in full (and the
+// periods noted).
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::Vec<D> phase,
+                                                  hn::Vec<D>& periods)
+{
+    const hn::Rebind<float, D> df;
+    const auto p = hn::Set(d, period);
+    const auto angle = hn::DemoteTo(df, phase);
+    const auto a = hn::PromoteTo(d, angle);
+    const auto remainder = hn::Sub(a, hn::Mul(periods, p));
+    if (HWY_LIKELY(hn::AllTrue(d, hn::And(hn::Ge(remainder, hn::Zero(d)), hn::Lt(remainder, p)))))
+        return SineAt(df, table, hn::DemoteTo(df, remainder));
+    const auto wrapped = WrapAngles(df, angle);
+    periods = hn::Round(hn::Div(hn::Sub(a, hn::PromoteTo(d, wrapped)), p));
+    return SineAt(df, table, wrapped);
+}
+
+// Whether every lane holds lane 0's value, as the clocks of voices struck on the same frame do for
+// as long as they sound: one lane's lookup then serves all.
+template <class D>
+HWY_INLINE bool AllAlike(D d, hn::Vec<D> x)
+{
+    return hn::MaxLanes(D()) > 1 && hn::AllTrue(d, hn::Eq(x, hn::Set(d, hn::GetLane(x))));
+}
+
+// WobbleAt of every lane, looked up once where the lanes' phases (and with them the periods they
+// need) are alike.
+template <class D>
+HWY_INLINE hn::Vec<hn::Rebind<float, D>> LanesWobbleAt(D d, const float* table, hn::Vec<D> phase,
+                                                       hn::Vec<D>& periods)
+{
+    if (!AllAlike(d, phase))
+        return WobbleAt(d, table, phase, periods);
+    const hn::CappedTag<double, 1> one;
+    auto lanePeriods = hn::Set(one, hn::GetLane(periods));
+    const float wobble = hn::GetLane(WobbleAt(one, table, hn::Set(one, hn::GetLane(phase)), lanePeriods));
+    periods = hn::Set(d, hn::GetLane(lanePeriods));
+    return hn::Set(hn::Rebind<float, D>(), wobble);
+}
+
+// The voices' steps that wait for the frame before, for vectors of D's width: the full width for
+// many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
 struct Kernel
 {
     using DF = hn::Rebind<float, D>;
-    using DI = hn::Rebind<int32_t, D>;
     using VD = hn::Vec<D>;
-    using VF = hn::Vec<DF>;
 
-    // wrapTwoPi on every lane. The quotient from a multiplication can be one off; the remainder,
-    // computed exactly, is then brought into [0, period) by one correction, so the result is the same.
-    static HWY_INLINE VF WrapAngles(VF angle)
+    // The frames from `first` to `end`, whose inputs are alike: clocks, envelopes, pitch and both
+    // phases, one vector of lanes after the other with its state held from frame to frame; what
+    // the later passes need of each frame goes to its place in the run. Voices that finish on a
+    // frame get it noted.
+    static HWY_INLINE void Advance(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
+                                   size_t lanes, int first, int end, Envelopes envelopes, int* finishedAt)
     {
         const D d;
         const DF df;
-        if (!hn::AllTrue(df,
-                         hn::And(hn::Ge(angle, hn::Zero(df)), hn::Lt(angle, hn::Set(df, exactWrapLimit)))))
-        {
-            HWY_ALIGN float values[maxLanes];
-            hn::Store(angle, df, values);
-            for (size_t i = 0; i < hn::Lanes(df); ++i)
-                values[i] = wrapTwoPi(values[i]);
-            return hn::Load(df, values);
-        }
-        const auto p = hn::Set(d, period);
-        const auto a = hn::PromoteTo(d, angle);
-        const auto k = hn::Floor(hn::Mul(a, hn::Set(d, 1.0 / period)));
-        auto r = hn::Sub(a, hn::Mul(k, p));
-        r = hn::IfThenElse(hn::Lt(r, hn::Zero(d)), hn::Add(r, p), r);
-        r = hn::IfThenElse(hn::Ge(r, p), hn::Sub(r, p), r);
-        return hn::DemoteTo(df, r);
-    }
-
-    // The same, starting from the whole periods taken off last time, as wrapTwoPi(angle, periods).
-    static HWY_INLINE VF WrapAngles(VF angle, double* periodsAt)
-    {
-        const D d;
-        const auto p = hn::Set(d, period);
-        const auto a = hn::PromoteTo(d, angle);
-        const auto periods = hn::Load(d, periodsAt);
-        const auto remainder = hn::Sub(a, hn::Mul(periods, p));
-        if (hn::AllTrue(d, hn::And(hn::Ge(remainder, hn::Zero(d)), hn::Lt(remainder, p))))
-            return hn::DemoteTo(DF(), remainder);
-        const auto wrapped = WrapAngles(angle);
-        hn::Store(hn::Round(hn::Div(hn::Sub(a, hn::PromoteTo(d, wrapped)), p)), d, periodsAt);
-        return wrapped;
-    }
-
-    static HWY_INLINE VF SineAt(const float* table, VF angle)
-    {
-        const D d;
-        const DF df;
-        const auto index =
-            hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, angle), hn::Set(d, tableIndexPerRadian)));
-        return hn::GatherIndex(df, table, hn::ConvertTo(DI(), index));
-    }
-
-    static HWY_INLINE VD WrapBelowOne(VD phase)
-    {
-        const D d;
-        const auto one = hn::Set(d, 1.0);
-        for (auto over = hn::Ge(phase, one); !hn::AllFalse(d, over); over = hn::Ge(phase, one))
-            phase = hn::IfThenElse(over, hn::Sub(phase, one), phase);
-        return phase;
-    }
-
-    static HWY_INLINE VD WrapAboveZero(VD phase)
-    {
-        const D d;
-        const auto one = hn::Set(d, 1.0);
-        for (auto under = hn::Lt(phase, hn::Zero(d)); !hn::AllFalse(d, under);
-             under = hn::Lt(phase, hn::Zero(d)))
-            phase = hn::IfThenElse(under, hn::Add(phase, one), phase);
-        return phase;
-    }
-
-    // InstrumentVoice::shapedOscillator on every lane, in two halves around the sine: the angle ...
-    static HWY_INLINE VF OscillatorAngle(VD phase, float width)
-    {
-        const D d;
-        const DF df;
-        // Dividing by 1 changes nothing.
-        auto q = width == 1.0f ? phase : hn::Div(phase, hn::Set(d, (double)width));
-        q = hn::Min(q, hn::Set(d, 0.9999));
-        return hn::DemoteTo(df, hn::Mul(hn::Set(d, twoPi), q));
-    }
-
-    // ... and the blend of its sine towards the square.
-    static HWY_INLINE VF ShapeSine(VF s, float morph)
-    {
-        const DF df;
-        // (square - s) * 0 + s is s itself.
-        if (morph == 0.0f)
-            return s;
-        const auto square = hn::IfThenElse(hn::Gt(s, hn::Zero(df)), hn::Set(df, 1.0f), hn::Set(df, -1.0f));
-        return hn::Add(hn::Mul(hn::Sub(square, s), hn::Set(df, morph)), s);
-    }
-
-    // True when some lane's amplitude would reach 0 (and its voice end) at the next step.
-    static HWY_INLINE bool AmplitudeEnds(const VoiceBank::Lanes& s, size_t lanes)
-    {
-        const D d;
-        const DF df;
-        for (size_t o = 0; o < lanes; o += hn::Lanes(d))
-        {
-            const auto amp = hn::DemoteTo(
-                df, hn::Add(hn::PromoteTo(d, hn::Load(df, s.ampLevel + o)), hn::Load(d, s.ampStep + o)));
-            if (!hn::AllFalse(df, hn::Eq(amp, hn::Zero(df))))
-                return true;
-        }
-        return false;
-    }
-
-    // The coefficients of TwoPoleLowPass::setCutoffAndDamping for the lanes whose inputs changed.
-    static HWY_INLINE void UpdateFilters(VoiceBank::Lanes& s, size_t o, VD cutoff, VD damping)
-    {
-        const D d;
-        // Not "Ne": that comparison is ordered, and a NaN (no coefficients yet) must count as changed.
-        const auto changed = hn::Not(hn::And(hn::Eq(cutoff, hn::Load(d, s.lastCutoff + o)),
-                                             hn::Eq(damping, hn::Load(d, s.lastDamping + o))));
-        if (hn::AllFalse(d, changed))
-            return;
-        hn::Store(cutoff, d, s.lastCutoff + o);
-        hn::Store(damping, d, s.lastDamping + o);
-
-        const auto one = hn::Set(d, 1.0);
-        const auto two = hn::Set(d, 2.0);
-        const auto highest = hn::Set(d, s.filterRate * 0.49);
-        const auto held = hn::IfThenElse(hn::Lt(highest, cutoff), highest, cutoff);
-        const auto angle = hn::Div(hn::Mul(hn::Set(d, std::numbers::pi), held), hn::Set(d, s.filterRate));
-        const auto k = hn::Div(hn::Cos(d, angle), hn::Sin(d, angle));
-        const auto a = hn::Mul(damping, k);
-        const auto b = hn::Mul(k, k);
-        const auto n = hn::Div(one, hn::Add(hn::Add(a, one), b));
-        const auto keep = [&](double* field, VD value)
-        { hn::Store(hn::IfThenElse(changed, value, hn::Load(d, field + o)), d, field + o); };
-        keep(s.cutoff, held);
-        keep(s.damping, damping);
-        keep(s.k, k);
-        keep(s.b0, n);
-        keep(s.b1, hn::Mul(two, n));
-        keep(s.b2, n);
-        keep(s.a1, hn::Mul(hn::Mul(two, hn::Sub(one, b)), n));
-        keep(s.a2, hn::Mul(hn::Add(hn::Sub(one, a), b), n));
-    }
-
-    // First pass, one frame: clocks, envelopes, pitch and both phases; the modulator's angle and
-    // what the later passes need of this frame go to its place in the run.
-    // `steady`: no envelope moves (every step is 0, which leaves a level as it is).
-    static HWY_INLINE void AdvanceFrame(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
-                                        size_t lanes, int frame, bool steady)
-    {
-        const size_t at = (size_t)frame * lanes;
-        const D d;
-        const DF df;
-        const double w = in.wobbleSpeed * s.inverseRate;
-        const double vibratoStep = 16.0 * s.inverseRate;
-        const double vibratoScale = 2.0 * w + 2.0;
-        const auto one = hn::Set(df, 1.0f);
-        const auto depth = hn::Set(df, in.wobbleDepth);
+        const auto wobbleStep = hn::Set(d, in.wobbleSpeed * s.inverseRate);
+        const auto vibratoStep = hn::Set(d, 16.0 * s.inverseRate);
+        const auto vibratoScale = hn::Set(d, 2.0 * (in.wobbleSpeed * s.inverseRate) + 2.0);
+        const auto ratio = hn::Set(d, in.modulatorRatio);
+        const auto rate = hn::Set(d, s.rate);
         const bool sameRatio = in.modulatorRatio == s.lastRatio;
         s.lastRatio = in.modulatorRatio;
-        bool pitchMoved = false;
+        for (int i = first; i < end; ++i)
+            r.pitchMoved[i] = false;
 
         for (size_t o = 0; o < lanes; o += hn::Lanes(d))
         {
-            auto ampLevel = hn::Load(df, s.ampLevel + o);
-            auto modLevel = hn::Load(df, s.modLevel + o);
-            if (!steady)
-            {
-                ampLevel = hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, ampLevel), hn::Load(d, s.ampStep + o)));
-                modLevel = hn::DemoteTo(df, hn::Add(hn::PromoteTo(d, modLevel), hn::Load(d, s.modStep + o)));
-                hn::Store(ampLevel, df, s.ampLevel + o);
-                hn::Store(modLevel, df, s.modLevel + o);
-            }
-            hn::Store(ampLevel, df, r.ampLevel + at + o);
-
-            const auto wobblePhase = hn::Add(hn::Load(d, s.wobblePhase + o), hn::Set(d, w));
-            hn::Store(wobblePhase, d, s.wobblePhase + o);
-            const auto vibratoPhase = hn::Add(hn::Load(d, s.vibratoPhase + o), hn::Set(d, vibratoStep));
-            hn::Store(vibratoPhase, d, s.vibratoPhase + o);
-
+            auto wobblePhase = hn::Load(d, s.wobblePhase + o);
+            auto wobblePeriods = hn::Load(d, s.wobblePeriods + o);
+            auto rightWobblePeriods = hn::Load(d, s.rightWobblePeriods + o);
+            const auto halfCycle = hn::Set(d, std::numbers::pi);
+            auto vibratoPhase = hn::Load(d, s.vibratoPhase + o);
+            auto modulatorPhase = hn::Load(d, s.modulatorPhase + o);
+            auto carrierPhase = hn::Load(d, s.carrierPhase + o);
+            auto lastPitch = hn::Load(d, s.lastPitch + o);
+            auto modulatorIncrement = hn::Load(d, s.modulatorIncrement + o);
+            auto carrierIncrement = hn::Load(d, s.carrierIncrement + o);
+            auto ampLevel = hn::PromoteTo(d, hn::Load(df, s.amp.level + o));
+            auto modLevel = hn::PromoteTo(d, hn::Load(df, s.mod.level + o));
+            const auto ampStep = hn::Load(d, s.amp.runStep + o);
+            const auto modStep = hn::Load(d, s.mod.runStep + o);
             const auto frequency = hn::Load(df, s.frequency + o);
-            auto f = hn::PromoteTo(d, hn::Mul(hn::Set(df, in.bendFactor), frequency));
-            if (in.wheel != 0.0)
-            {
-                const auto vibratoAngle =
-                    WrapAngles(hn::DemoteTo(df, hn::Mul(hn::Set(d, vibratoScale), vibratoPhase)));
-                const auto sine = SineAt(s.sineTable, vibratoAngle);
-                const auto swing = hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
-                f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
-            }
-            hn::Store(f, d, r.pitch + at + o);
+            // Bend of up to two semitones; vibrato of 5 % of the unbent note frequency.
+            const auto bent = hn::PromoteTo(d, hn::Mul(hn::Set(df, in.bendFactor), frequency));
+            const auto shiftScale =
+                hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o));
+            const auto volume = hn::Load(df, s.volumeVelocityFactor + o);
+            bool ratioHolds = sameRatio;
 
-            // The phase increments are those of the last frame as long as the pitch and ratio are.
-            const bool samePitch = hn::AllTrue(d, hn::Eq(f, hn::Load(d, s.lastPitch + o)));
-            pitchMoved |= !samePitch;
-            VD modulatorIncrement;
-            VD carrierIncrement;
-            if (sameRatio && samePitch)
+            for (int i = first; i < end; ++i)
             {
-                modulatorIncrement = hn::Load(d, s.modulatorIncrement + o);
-                carrierIncrement = hn::Load(d, s.carrierIncrement + o);
-            }
-            else
-            {
-                modulatorIncrement = hn::Div(hn::Mul(hn::Set(d, in.modulatorRatio), f), hn::Set(d, s.rate));
-                carrierIncrement = hn::Div(f, hn::Set(d, s.rate));
-                hn::Store(modulatorIncrement, d, s.modulatorIncrement + o);
-                hn::Store(carrierIncrement, d, s.carrierIncrement + o);
-                hn::Store(f, d, s.lastPitch + o);
+                const size_t at = (size_t)i * lanes + o;
+                wobblePhase = hn::Add(wobblePhase, wobbleStep);
+                // A single voice's wobble is looked up across the frames of the run instead.
+                if (lanes == 1)
+                    hn::Store(wobblePhase, d, r.wobblePhase + at);
+                else
+                {
+                    hn::Store(LanesWobbleAt(d, s.sineTable, wobblePhase, wobblePeriods), df, r.wobble + at);
+                    hn::Store(
+                        LanesWobbleAt(d, s.sineTable, hn::Add(wobblePhase, halfCycle), rightWobblePeriods),
+                        df, r.rightWobble + at);
+                }
+                vibratoPhase = hn::Add(vibratoPhase, vibratoStep);
+
+                if (envelopes == Envelopes::masked)
+                {
+                    modLevel = StepEnvelopes(d, s.mod, o);
+                    ampLevel = StepEnvelopes(d, s.amp, o);
+                }
+                else if (envelopes == Envelopes::stepping)
+                {
+                    modLevel = hn::PromoteTo(d, hn::DemoteTo(df, hn::Add(modLevel, modStep)));
+                    ampLevel = hn::PromoteTo(d, hn::DemoteTo(df, hn::Add(ampLevel, ampStep)));
+                }
+                hn::Store(hn::DemoteTo(df, modLevel), df, r.modLevel + at);
+                hn::Store(hn::DemoteTo(df, ampLevel), df, r.ampLevel + at);
+                // A voice ends on the frame its amplitude reaches 0 or its envelope goes idle.
+                auto ends = hn::Eq(ampLevel, hn::Zero(d));
+                if (envelopes == Envelopes::masked)
+                    ends = hn::Or(ends, hn::Eq(hn::Load(d, s.amp.state + o), hn::Zero(d)));
+                if (HWY_UNLIKELY(!hn::AllFalse(d, ends)))
+                    NoteEnds(d, ends, o, i, finishedAt);
+
+                auto f = bent;
+                if (in.wheel != 0.0)
+                {
+                    const auto sineAt = [&](auto tag, auto phase)
+                    {
+                        const hn::Rebind<float, decltype(tag)> tf;
+                        const auto scale = hn::Set(tag, hn::GetLane(vibratoScale));
+                        return SineAt(tf, s.sineTable,
+                                      WrapAngles(tf, hn::DemoteTo(tf, hn::Mul(scale, phase))));
+                    };
+                    const hn::CappedTag<double, 1> one;
+                    const auto sine =
+                        AllAlike(d, vibratoPhase)
+                            ? hn::Set(df, hn::GetLane(sineAt(one, hn::Set(one, hn::GetLane(vibratoPhase)))))
+                            : sineAt(d, vibratoPhase);
+                    const auto swing =
+                        hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
+                    f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
+                }
+                hn::Store(f, d, r.pitch + at);
+
+                // The phase increments are those of the last frame as long as the pitch and ratio are.
+                if (!(ratioHolds && hn::AllTrue(d, hn::Eq(f, lastPitch))))
+                {
+                    r.pitchMoved[i] = true;
+                    modulatorIncrement = hn::Div(hn::Mul(ratio, f), rate);
+                    carrierIncrement = hn::Div(f, rate);
+                    lastPitch = f;
+                    ratioHolds = true;
+                }
+                modulatorPhase = WrapBelowOne(d, hn::Add(modulatorPhase, modulatorIncrement));
+                hn::Store(modulatorPhase, d, r.modulatorPhase + at);
+                carrierPhase = WrapBelowOne(d, hn::Add(carrierPhase, carrierIncrement));
+                hn::Store(carrierPhase, d, r.carrierPhase + at);
+                hn::Store(shiftScale, df, r.shiftScale + at);
+                hn::Store(volume, df, r.volume + at);
             }
 
-            const auto modulatorPhase =
-                WrapBelowOne(hn::Add(hn::Load(d, s.modulatorPhase + o), modulatorIncrement));
+            hn::Store(wobblePhase, d, s.wobblePhase + o);
+            hn::Store(wobblePeriods, d, s.wobblePeriods + o);
+            hn::Store(rightWobblePeriods, d, s.rightWobblePeriods + o);
+            hn::Store(vibratoPhase, d, s.vibratoPhase + o);
             hn::Store(modulatorPhase, d, s.modulatorPhase + o);
-            hn::Store(OscillatorAngle(modulatorPhase, in.modulatorWidth), df, r.angle + at + o);
-            const auto carrierPhase =
-                WrapBelowOne(hn::Add(hn::Load(d, s.carrierPhase + o), carrierIncrement));
             hn::Store(carrierPhase, d, s.carrierPhase + o);
-            hn::Store(carrierPhase, d, r.carrierPhase + at + o);
-
-            const auto wobble =
-                SineAt(s.sineTable, WrapAngles(hn::DemoteTo(df, wobblePhase), s.wobblePeriods + o));
-            hn::Store(wobble, df, r.wobble + at + o);
-            const auto rightWobble = SineAt(
-                s.sineTable, WrapAngles(hn::DemoteTo(df, hn::Add(wobblePhase, hn::Set(d, std::numbers::pi))),
-                                        s.rightWobblePeriods + o));
-            hn::Store(rightWobble, df, r.rightWobble + at + o);
-            hn::Store(hn::Mul(hn::Add(hn::Mul(wobble, depth), one), modLevel), df, r.modScale + at + o);
-            hn::Store(hn::Mul(hn::Set(df, in.modFeedback), hn::Load(df, s.feedbackVelocityFactor + o)), df,
-                      r.shiftScale + at + o);
+            hn::Store(lastPitch, d, s.lastPitch + o);
+            hn::Store(modulatorIncrement, d, s.modulatorIncrement + o);
+            hn::Store(carrierIncrement, d, s.carrierIncrement + o);
+            if (envelopes == Envelopes::stepping)
+            {
+                hn::Store(hn::DemoteTo(df, ampLevel), df, s.amp.level + o);
+                hn::Store(hn::DemoteTo(df, modLevel), df, s.mod.level + o);
+            }
         }
-        r.pitchMoved[frame] = pitchMoved;
     }
 
-    // Second pass, one frame: the phase shift and the carrier's angle.
-    static HWY_INLINE void CarrierAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t lanes,
-                                         size_t at)
+    static HWY_NOINLINE void NoteEnds(D d, hn::Mask<D> ends, size_t o, int frame, int* finishedAt)
     {
-        const D d;
-        const DF df;
-        for (size_t o = at; o < at + lanes; o += hn::Lanes(d))
-        {
-            const auto modOut = ShapeSine(hn::Load(df, r.sine + o), in.modulatorMorph);
-            const auto amount = hn::Mul(hn::Load(df, r.modScale + o), modOut);
-            const auto shift = hn::Mul(hn::Load(df, r.shiftScale + o), amount);
-            const auto carrierPhase = hn::Load(d, r.carrierPhase + o);
-            const auto phase = WrapBelowOne(WrapAboveZero(hn::Add(hn::PromoteTo(d, shift), carrierPhase)));
-            hn::Store(OscillatorAngle(phase, in.carrierWidth), df, r.angle + o);
-        }
+        HWY_ALIGN double ended[maxLanes];
+        hn::Store(hn::IfThenElseZero(ends, hn::Set(d, 1.0)), d, ended);
+        for (size_t v = 0; v < hn::Lanes(d); ++v)
+            if (ended[v] != 0.0 && finishedAt[o + v] < 0)
+                finishedAt[o + v] = frame;
     }
 
-    // The filters' corner for the pitch f0 and a frame's controls, and their coefficients when
-    // the corner or damping changed.
-    static HWY_INLINE void FollowPitch(VoiceBank::Lanes& s, size_t o, VD f0, const VoiceFrameInputs& in)
+    // The filters' cutoff and damping for the pitch f and a frame's controls, and their
+    // coefficients for the lanes where either changed.
+    static HWY_INLINE void FollowPitch(VoiceBank::Lanes& s, size_t o, VD f, const VoiceFrameInputs& in)
     {
         const D d;
         const DF df;
         const double position = in.cutoffPosition;
         const auto velocityFactor = hn::Load(df, s.filterVelocityFactor + o);
         const auto tracking =
-            hn::Add(hn::Mul(hn::Sub(hn::Set(d, 20000.0), f0), hn::Set(d, position * position)), f0);
+            hn::Add(hn::Mul(hn::Sub(hn::Set(d, 20000.0), f), hn::Set(d, position * position)), f);
         auto cutoff = hn::DemoteTo(df, hn::Mul(hn::PromoteTo(d, velocityFactor), tracking));
         cutoff = hn::Max(hn::Min(cutoff, hn::Set(df, 15000.0f)), hn::Set(df, 60.0f));
+        const auto wideCutoff = hn::PromoteTo(d, cutoff);
         auto damping = hn::PromoteTo(d, hn::Mul(hn::Set(df, 3.0f - in.resonance), velocityFactor));
         damping = hn::IfThenElse(hn::Lt(damping, hn::Set(d, 0.04)), hn::Set(d, (double)0.04f), damping);
-        UpdateFilters(s, o, hn::PromoteTo(d, cutoff), damping);
+
+        // Not "Ne": that comparison is ordered, and a NaN (no coefficients yet) must count as changed.
+        const auto changed = hn::Not(hn::And(hn::Eq(wideCutoff, hn::Load(d, s.lastCutoff + o)),
+                                             hn::Eq(damping, hn::Load(d, s.lastDamping + o))));
+        if (hn::AllFalse(d, changed))
+            return;
+        hn::Store(wideCutoff, d, s.lastCutoff + o);
+        hn::Store(damping, d, s.lastDamping + o);
+        VD b0, b1, b2, a1, a2;
+        LowPass<D>::NearCoefficients(d, wideCutoff, damping, hn::Set(d, s.filterRate),
+                                     hn::Set(d, std::numbers::pi / s.filterRate), b0, b1, b2, a1, a2);
+        KeepCoefficients(s, o, changed, b0, b1, b2, a1, a2);
+        hn::Store(hn::IfThenElse(changed, hn::Set(d, 1.0), hn::Load(d, s.nearCoefficients + o)), d,
+                  s.nearCoefficients + o);
+        s.anyNearCoefficients = true;
     }
 
-    // One vector of voices' filters: coefficients and state.
-    struct FilterLanes
+    static HWY_INLINE void KeepCoefficients(VoiceBank::Lanes& s, size_t o, hn::Mask<D> where, VD b0, VD b1,
+                                            VD b2, VD a1, VD a2)
     {
-        VD b0, b1, b2, a1, a2, x1, x2, y1, y2;
-    };
+        const D d;
+        const auto keep = [&](double* field, VD value)
+        { hn::Store(hn::IfThenElse(where, value, hn::Load(d, field + o)), d, field + o); };
+        keep(s.b0, b0);
+        keep(s.b1, b1);
+        keep(s.b2, b2);
+        keep(s.a1, a1);
+        keep(s.a2, a2);
+    }
 
-    static HWY_INLINE void LoadCoefficients(const VoiceBank::Lanes& s, size_t o, FilterLanes& f)
+    // Lane v's exact coefficients, for a filter of one lane.
+    template <class One>
+    static HWY_INLINE void ExactCoefficients(const VoiceBank::Lanes& s, size_t v, LowPass<One>& f)
+    {
+        const One one;
+        LowPass<One>::Coefficients(one, hn::Set(one, s.lastCutoff[v]), hn::Set(one, s.lastDamping[v]),
+                                   hn::Set(one, s.filterRate), f.b0, f.b1, f.b2, f.a1, f.a2);
+    }
+
+    // The exact coefficients where near ones stand: a filter that holds still is stepped unchecked.
+    static HWY_NOINLINE void MakeCoefficientsExact(VoiceBank::Lanes& s, size_t lanes)
+    {
+        const D d;
+        for (size_t o = 0; o < lanes; o += hn::Lanes(d))
+        {
+            const auto near = hn::Eq(hn::Load(d, s.nearCoefficients + o), hn::Set(d, 1.0));
+            if (hn::AllFalse(d, near))
+                continue;
+            VD b0, b1, b2, a1, a2;
+            LowPass<D>::Coefficients(d, hn::Load(d, s.lastCutoff + o), hn::Load(d, s.lastDamping + o),
+                                     hn::Set(d, s.filterRate), b0, b1, b2, a1, a2);
+            KeepCoefficients(s, o, near, b0, b1, b2, a1, a2);
+            hn::Store(hn::Zero(d), d, s.nearCoefficients + o);
+        }
+        s.anyNearCoefficients = false;
+    }
+
+    static HWY_INLINE void LoadCoefficients(const VoiceBank::Lanes& s, size_t o, LowPass<D>& f)
     {
         const D d;
         f.b0 = hn::Load(d, s.b0 + o);
@@ -352,10 +455,10 @@ struct Kernel
         f.a2 = hn::Load(d, s.a2 + o);
     }
 
-    static HWY_INLINE FilterLanes LoadFilters(const VoiceBank::Lanes& s, size_t o)
+    static HWY_INLINE LowPass<D> LoadFilters(const VoiceBank::Lanes& s, size_t o)
     {
         const D d;
-        FilterLanes f;
+        LowPass<D> f;
         LoadCoefficients(s, o, f);
         f.x1 = hn::Load(d, s.x1 + o);
         f.x2 = hn::Load(d, s.x2 + o);
@@ -364,7 +467,7 @@ struct Kernel
         return f;
     }
 
-    static HWY_INLINE void StoreFilterState(VoiceBank::Lanes& s, size_t o, const FilterLanes& f)
+    static HWY_INLINE void StoreFilterState(VoiceBank::Lanes& s, size_t o, const LowPass<D>& f)
     {
         const D d;
         hn::Store(f.x1, d, s.x1 + o);
@@ -373,344 +476,297 @@ struct Kernel
         hn::Store(f.y2, d, s.y2 + o);
     }
 
-    // Third pass, one frame of the vector of voices from o on: amplitude, the filter and the
-    // stereo spread.
-    static HWY_INLINE void OutputLanes(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
-                                       size_t at, size_t o, bool filtersCurrent, FilterLanes& f)
+    // Brings the filter coefficients up to date for frame i: near ones where a pitch or a control
+    // moved since the frame before, exact ones once they hold still. Answers whether any changed.
+    static HWY_INLINE bool UpdateFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in,
+                                         size_t lanes, int i)
+    {
+        const bool current = s.filtersCurrent && !r.pitchMoved[i] &&
+                             in.cutoffPosition == s.lastCutoffPosition && in.resonance == s.lastResonance;
+        s.filtersCurrent = true;
+        s.lastCutoffPosition = in.cutoffPosition;
+        s.lastResonance = in.resonance;
+        if (!current)
+            for (size_t o = 0; o < lanes; o += hn::Lanes(D()))
+                FollowPitch(s, o, hn::Load(D(), r.pitch + (size_t)i * lanes + o), in);
+        else if (s.anyNearCoefficients)
+            MakeCoefficientsExact(s, lanes);
+        else
+            return false;
+        return true;
+    }
+
+    // The filters over the run, frame after frame.
+    static HWY_INLINE void Filters(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames,
+                                   size_t lanes)
     {
         const D d;
         const DF df;
-        const auto carrierOut = ShapeSine(hn::Load(df, r.sine + at + o), in.carrierMorph);
-        const auto x = hn::Mul(hn::Mul(carrierOut, hn::Load(df, r.ampLevel + at + o)),
-                               hn::Load(df, s.volumeVelocityFactor + o));
-
-        if (!filtersCurrent)
-        {
-            FollowPitch(s, o, hn::Load(d, r.pitch + at + o), in);
-            LoadCoefficients(s, o, f);
-        }
-
-        const auto input = hn::PromoteTo(d, x);
-        auto sum = hn::Add(hn::Mul(f.b1, f.x1), hn::Mul(f.b0, input));
-        sum = hn::Add(sum, hn::Mul(f.b2, f.x2));
-        sum = hn::Sub(sum, hn::Mul(f.a1, f.y1));
-        sum = hn::Sub(sum, hn::Mul(f.a2, f.y2));
-        const auto y = hn::DemoteTo(df, sum);
-        f.x2 = f.x1;
-        f.x1 = input;
-        f.y2 = f.y1;
-        f.y1 = hn::PromoteTo(d, y);
-
-        const auto one = hn::Set(df, 1.0f);
-        const auto four = hn::Set(df, 4.0f);
-        const auto depth = hn::Set(df, in.wobbleDepth);
-        const auto wobble = hn::Load(df, r.wobble + at + o);
-        const auto rightWobble = hn::Load(df, r.rightWobble + at + o);
-        hn::Store(hn::Mul(hn::Add(hn::Mul(hn::Mul(wobble, depth), four), one), y), df, r.left + at + o);
-        hn::Store(hn::Mul(hn::Add(hn::Mul(hn::Mul(depth, rightWobble), four), one), y), df, r.right + at + o);
-    }
-
-    // Third pass over the run.
-    static HWY_INLINE void Outputs(VoiceBank::Lanes& s, VoiceBank::Run& r, VoiceBank::RunInputs in,
-                                   int frames, size_t lanes)
-    {
-        // The filters' inputs are those of the frame before when no pitch and no control moved.
-        bool filtersCurrent[VoiceBank::maxSpan];
-        for (int i = 0; i < frames; ++i)
-        {
-            filtersCurrent[i] = s.filtersCurrent && !r.pitchMoved[i] &&
-                                in[i].cutoffPosition == s.lastCutoffPosition &&
-                                in[i].resonance == s.lastResonance;
-            s.filtersCurrent = true;
-            s.lastCutoffPosition = in[i].cutoffPosition;
-            s.lastResonance = in[i].resonance;
-        }
-
-        const size_t step = hn::Lanes(D());
-        if (lanes == step)
-        {
-            // One vector: its filters stay in registers from frame to frame.
-            auto f = LoadFilters(s, 0);
-            for (int i = 0; i < frames; ++i)
-                OutputLanes(s, r, in[i], (size_t)i * lanes, 0, filtersCurrent[i], f);
-            StoreFilterState(s, 0, f);
-            return;
-        }
-        // Several: frame by frame, so that their filters' recurrences run side by side.
-        for (int i = 0; i < frames; ++i)
-            for (size_t o = 0; o < lanes; o += step)
-            {
-                auto f = LoadFilters(s, o);
-                OutputLanes(s, r, in[i], (size_t)i * lanes, o, filtersCurrent[i], f);
-                StoreFilterState(s, o, f);
-            }
-    }
-
-    // InstrumentVoice::renderVoiceFrameFast on every lane for up to `count` frames, summed into
-    // left[] and right[]; answers the number of frames rendered.
-    static int Render(VoiceBank::Lanes& s, VoiceBank::Run& r, VoiceBank::RunInputs in, int count, float* left,
-                      float* right)
-    {
-        const D d;
         const size_t step = hn::Lanes(d);
-        const size_t lanes = ((size_t)s.count + step - 1) / step * step;
-        count = std::min(count, VoiceBank::maxSpan);
-
-        const auto limits = RunLimits::of(s, count);
-        int frames = 0;
-        for (; frames < limits.frames && !(limits.falling && AmplitudeEnds(s, lanes)); ++frames)
-            AdvanceFrame(s, r, in[frames], lanes, frames, limits.steady);
-        AdvanceCounters(s, lanes, frames);
-        if (frames == 0)
-            return 0;
-
-        // Whole vectors of any width; the run's arrays are padded for it.
-        const size_t total = ((size_t)frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
-        LaneSines(r.angle, r.sine, total);
-        for (int i = 0; i < frames; ++i)
-            CarrierAngles(r, in[i], lanes, (size_t)i * lanes);
-        LaneSines(r.angle, r.sine, total);
-        Outputs(s, r, in, frames, lanes);
-
-        // Summed one voice after the other, as the voices' own loop does.
+        const size_t vectors = lanes / step;
+        // Every vector's filter held from frame to frame, their recurrences side by side.
+        LowPass<D> f[maxVectors];
+        for (size_t k = 0; k < vectors; ++k)
+            f[k] = LoadFilters(s, k * step);
         for (int i = 0; i < frames; ++i)
         {
-            const size_t at = (size_t)i * lanes;
-            float l = 0.0f;
-            float rr = 0.0f;
-            for (int v = 0; v < s.count; ++v)
+            const auto& inputs = in.voice(i);
+            if (UpdateFilters(s, r, inputs, lanes, i))
+                for (size_t k = 0; k < vectors; ++k)
+                    LoadCoefficients(s, k * step, f[k]);
+            const auto depth = hn::Set(df, inputs.wobbleDepth);
+            const bool near = s.anyNearCoefficients;
+            for (size_t k = 0; k < vectors; ++k)
             {
-                l += r.left[at + (size_t)v];
-                rr += r.right[at + (size_t)v];
+                const size_t at = (size_t)i * lanes + k * step;
+                const auto x = hn::Load(df, r.input + at);
+                const auto y = near ? f[k].NearStep(d, x,
+                                                    [&s, o = k * step](size_t lane, auto& exact)
+                                                    { ExactCoefficients(s, o + lane, exact); })
+                                    : f[k].Step(d, x);
+                hn::Vec<DF> left, right;
+                Spread(df, hn::Load(df, r.wobble + at), hn::Load(df, r.rightWobble + at), depth, y, left,
+                       right);
+                hn::Store(left, df, r.left + at);
+                hn::Store(right, df, r.right + at);
             }
-            left[i] = l;
-            right[i] = rr;
         }
-        return frames;
+        for (size_t k = 0; k < vectors; ++k)
+            StoreFilterState(s, k * step, f[k]);
     }
+
+    static constexpr size_t maxVectors = (VoiceBank::capacity + hn::MaxLanes(D()) - 1) / hn::MaxLanes(D());
 };
 
-// Kernel::Render for a single voice over `count` frames whose inputs are all `in`, with the wheel
-// at rest: the pitch, phase increments and filter coefficients then hold for the whole run, and
-// only the recurrences (envelopes, phases, the filter) go frame by frame; the rest runs in vectors
-// across the frames. Same arithmetic in the same order as the voice's own code.
-int RenderSteadyVoice(VoiceBank::Lanes& s, VoiceBank::Run& r, const VoiceFrameInputs& in, int count,
-                      float* left, float* right, VoiceBank::Tail* deferred)
+// The passes over the whole run that do not wait for the frame before, in the widest vectors,
+// for the frames from `first` to `end` whose inputs are alike. Vectors may run past the end into
+// the next frames, whose own pass comes later and writes them again.
+void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
 {
-    using Frames = Kernel<hn::ScalableTag<double>>;
-    const hn::ScalableTag<double> d;
-    const hn::Rebind<float, decltype(d)> df;
-    const auto limits = RunLimits::of(s, std::min(count, VoiceBank::maxSpan));
-
-    // Pitch and increments as the first frame of Kernel::AdvanceFrame finds them.
-    const auto pitch = (double)(in.bendFactor * s.frequency[0]);
-    const bool pitchMoved = !(pitch == s.lastPitch[0]);
-    if (!(in.modulatorRatio == s.lastRatio) || pitchMoved)
-    {
-        s.modulatorIncrement[0] = in.modulatorRatio * pitch / s.rate;
-        s.carrierIncrement[0] = pitch / s.rate;
-        s.lastPitch[0] = pitch;
-    }
-    s.lastRatio = in.modulatorRatio;
-
-    // The recurrences, frame by frame.
-    float ampLevel = s.ampLevel[0];
-    float modLevel = s.modLevel[0];
-    double wobblePhase = s.wobblePhase[0];
-    double vibratoPhase = s.vibratoPhase[0];
-    double modulatorPhase = s.modulatorPhase[0];
-    double carrierPhase = s.carrierPhase[0];
-    const double ampStep = s.ampStep[0];
-    const double modStep = s.modStep[0];
-    const double wobbleStep = in.wobbleSpeed * s.inverseRate;
-    const double vibratoStep = 16.0 * s.inverseRate;
-    const double modulatorIncrement = s.modulatorIncrement[0];
-    const double carrierIncrement = s.carrierIncrement[0];
-    int frames = 0;
-    for (; frames < limits.frames; ++frames)
-    {
-        if (!limits.steady)
-        {
-            const auto nextAmp = (float)((double)ampLevel + ampStep);
-            if (limits.falling && nextAmp == 0.0f)
-                break;
-            ampLevel = nextAmp;
-            modLevel = (float)((double)modLevel + modStep);
-        }
-        else if (limits.falling && ampLevel == 0.0f)
-            break;
-        wobblePhase += wobbleStep;
-        vibratoPhase += vibratoStep;
-        modulatorPhase += modulatorIncrement;
-        while (modulatorPhase >= 1.0)
-            modulatorPhase -= 1.0;
-        carrierPhase += carrierIncrement;
-        while (carrierPhase >= 1.0)
-            carrierPhase -= 1.0;
-        r.ampLevel[frames] = ampLevel;
-        r.modLevel[frames] = modLevel;
-        r.wobblePhase[frames] = wobblePhase;
-        r.modulatorPhase[frames] = modulatorPhase;
-        r.carrierPhase[frames] = carrierPhase;
-    }
-    AdvanceCounters(s, 1, frames);
-    if (frames == 0)
-        return 0;
-    s.ampLevel[0] = ampLevel;
-    s.modLevel[0] = modLevel;
-    s.wobblePhase[0] = wobblePhase;
-    s.vibratoPhase[0] = vibratoPhase;
-    s.modulatorPhase[0] = modulatorPhase;
-    s.carrierPhase[0] = carrierPhase;
-
-    // Whole vectors of frames, up to the sines' padding; the frames past the run repeat its last.
-    const size_t total = ((size_t)frames + maxLanes - 1) / maxLanes * maxLanes;
-    for (auto i = (size_t)frames; i < total; ++i)
-    {
-        r.ampLevel[i] = ampLevel;
-        r.modLevel[i] = modLevel;
-        r.wobblePhase[i] = wobblePhase;
-        r.modulatorPhase[i] = modulatorPhase;
-        r.carrierPhase[i] = carrierPhase;
-    }
-
-    // Kernel::AdvanceFrame's work that does not wait for the frame before.
-    const size_t step = hn::Lanes(d);
+    const Whole d;
+    const WholeFloats df;
     const auto one = hn::Set(df, 1.0f);
     const auto depth = hn::Set(df, in.wobbleDepth);
-    for (size_t i = 0; i < total; i += step)
+    for (size_t i = first; i < end; i += hn::Lanes(d))
     {
-        const auto wobblePhases = hn::Load(d, r.wobblePhase + i);
-        const auto wobble = Frames::SineAt(s.sineTable, Frames::WrapAngles(hn::DemoteTo(df, wobblePhases)));
-        const auto rightWobble = Frames::SineAt(
-            s.sineTable,
-            Frames::WrapAngles(hn::DemoteTo(df, hn::Add(wobblePhases, hn::Set(d, std::numbers::pi)))));
-        hn::Store(wobble, df, r.wobble + i);
-        hn::Store(rightWobble, df, r.rightWobble + i);
-        hn::Store(hn::Mul(hn::Add(hn::Mul(wobble, depth), one), hn::Load(df, r.modLevel + i)), df,
-                  r.modScale + i);
-        hn::Store(Frames::OscillatorAngle(hn::Load(d, r.modulatorPhase + i), in.modulatorWidth), df,
-                  r.angle + i);
+        hn::StoreU(
+            hn::Mul(hn::Add(hn::Mul(hn::LoadU(df, r.wobble + i), depth), one), hn::LoadU(df, r.modLevel + i)),
+            df, r.modScale + i);
+        hn::StoreU(OscillatorAngle(hn::LoadU(d, r.modulatorPhase + i), in.modulatorWidth), df, r.angle + i);
     }
-    LaneSines(r.angle, r.sine, total);
-
-    // Kernel::CarrierAngles.
-    const auto shiftScale = hn::Set(df, in.modFeedback * s.feedbackVelocityFactor[0]);
-    for (size_t i = 0; i < total; i += step)
-    {
-        const auto modOut = Frames::ShapeSine(hn::Load(df, r.sine + i), in.modulatorMorph);
-        const auto shift = hn::Mul(shiftScale, hn::Mul(hn::Load(df, r.modScale + i), modOut));
-        const auto phase = Frames::WrapBelowOne(
-            Frames::WrapAboveZero(hn::Add(hn::PromoteTo(d, shift), hn::Load(d, r.carrierPhase + i))));
-        hn::Store(Frames::OscillatorAngle(phase, in.carrierWidth), df, r.angle + i);
-    }
-    LaneSines(r.angle, r.sine, total);
-
-    // Kernel::Outputs: the filter's input in vectors, then the filter and the stereo spread frame
-    // by frame.
-    const auto volume = hn::Set(df, s.volumeVelocityFactor[0]);
-    for (size_t i = 0; i < total; i += step)
-    {
-        const auto carrierOut = Frames::ShapeSine(hn::Load(df, r.sine + i), in.carrierMorph);
-        hn::Store(hn::Mul(hn::Mul(carrierOut, hn::Load(df, r.ampLevel + i)), volume), df, r.left + i);
-    }
-    const bool filtersCurrent = s.filtersCurrent && !pitchMoved &&
-                                in.cutoffPosition == s.lastCutoffPosition && in.resonance == s.lastResonance;
-    s.filtersCurrent = true;
-    s.lastCutoffPosition = in.cutoffPosition;
-    s.lastResonance = in.resonance;
-    if (!filtersCurrent)
-        Kernel<hn::CappedTag<double, 1>>::FollowPitch(s, 0, hn::Set(hn::CappedTag<double, 1>(), pitch), in);
-
-    VoiceBank::Tail tail;
-    tail.frames = frames;
-    tail.input = r.left;
-    tail.wobble = r.wobble;
-    tail.rightWobble = r.rightWobble;
-    tail.depth = in.wobbleDepth;
-    tail.b0 = s.b0[0];
-    tail.b1 = s.b1[0];
-    tail.b2 = s.b2[0];
-    tail.a1 = s.a1[0];
-    tail.a2 = s.a2[0];
-    tail.x1 = s.x1[0];
-    tail.x2 = s.x2[0];
-    tail.y1 = s.y1[0];
-    tail.y2 = s.y2[0];
-    if (deferred != nullptr && frames == count)
-    {
-        *deferred = tail;
-        return frames;
-    }
-    for (int i = 0; i < frames; ++i)
-        tail.frame(i, left[i], right[i]);
-    VoiceBank::keepFilterState(s, tail);
-    return frames;
 }
 
-// Whether two frames' inputs are the same to the last bit (a zero's sign included).
-bool SameInputs(const VoiceFrameInputs& a, const VoiceFrameInputs& b)
+// A single voice's wobble for the run's `frames` frames, both sides, in vectors across the frames:
+// the periods taken off hold from one vector of frames to the next.
+void WobblesAcrossFrames(VoiceBank::Lanes& s, VoiceBank::Run& r, size_t frames)
 {
-    static_assert(sizeof(VoiceFrameInputs) == 2 * sizeof(double) + 10 * sizeof(float), "no padding");
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    const Whole d;
+    const WholeFloats df;
+    auto periods = hn::Set(d, s.wobblePeriods[0]);
+    auto rightPeriods = hn::Set(d, s.rightWobblePeriods[0]);
+    for (size_t i = 0; i < frames; i += hn::Lanes(d))
+    {
+        const auto phase = hn::Load(d, r.wobblePhase + i);
+        hn::Store(WobbleAt(d, s.sineTable, phase, periods), df, r.wobble + i);
+        hn::Store(WobbleAt(d, s.sineTable, hn::Add(phase, hn::Set(d, std::numbers::pi)), rightPeriods), df,
+                  r.rightWobble + i);
+        periods = hn::Set(d, hn::GetLane(periods));
+        rightPeriods = hn::Set(d, hn::GetLane(rightPeriods));
+    }
+    s.wobblePeriods[0] = hn::GetLane(periods);
+    s.rightWobblePeriods[0] = hn::GetLane(rightPeriods);
 }
 
-// A single voice: stretches of frames with the same inputs and the wheel at rest, long enough to
-// fill vectors, take RenderSteadyVoice; the frames between them the one-lane kernel.
-int RenderOneVoice(VoiceBank::Lanes& s, VoiceBank::Run& r, VoiceBank::RunInputs in, int count, float* left,
-                   float* right, VoiceBank::Tail* tail)
+// The modulator's phase shift of the carrier (in carrier cycles, for this frame only) and the
+// carrier's angle.
+void CarrierAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
 {
-    constexpr int shortest = 16;
-    count = std::min(count, VoiceBank::maxSpan);
-    // The frames from `start` on with its inputs; past repeatsFrom, every frame has them.
-    const auto sameFrom = [&](int start)
+    const Whole d;
+    const WholeFloats df;
+    for (size_t i = first; i < end; i += hn::Lanes(d))
     {
-        int end = start + 1;
-        while (end < count && end < in.repeatsFrom && SameInputs(in[end], in[start]))
+        const auto modOut = ShapeSine(hn::LoadU(df, r.sine + i), in.modulatorMorph);
+        const auto shift =
+            hn::Mul(hn::LoadU(df, r.shiftScale + i), hn::Mul(hn::LoadU(df, r.modScale + i), modOut));
+        const auto phase = WrapBelowOne(
+            d, WrapAboveZero(d, hn::Add(hn::PromoteTo(d, shift), hn::LoadU(d, r.carrierPhase + i))));
+        hn::StoreU(OscillatorAngle(phase, in.carrierWidth), df, r.angle + i);
+    }
+}
+
+// The carrier, shaped by the amplitude envelope and velocity: the filters' input.
+void FilterInputs(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first, size_t end)
+{
+    const WholeFloats df;
+    for (size_t i = first; i < end; i += hn::Lanes(df))
+    {
+        const auto carrierOut = ShapeSine(hn::LoadU(df, r.sine + i), in.carrierMorph);
+        hn::StoreU(hn::Mul(hn::Mul(carrierOut, hn::LoadU(df, r.ampLevel + i)), hn::LoadU(df, r.volume + i)),
+                   df, r.input + i);
+    }
+}
+
+// pass(inputs, first, end) for each stretch of frames [first, end) with alike inputs.
+template <class Pass>
+HWY_INLINE void OverFrameStretches(RunInputs in, int frames, Pass&& pass)
+{
+    for (int i = 0; i < frames;)
+    {
+        int end = i + 1;
+        while (end < frames && end < in.repeatsFrom && in.voices[end] == in.voices[i])
             ++end;
         if (end >= in.repeatsFrom)
-            end = count;
-        return end - start;
-    };
-    int done = 0;
-    while (done < count)
-    {
-        int rendered = 0;
-        int length = sameFrom(done);
-        if (length >= shortest && in[done].wheel == 0.0)
-            rendered = RenderSteadyVoice(s, r, in[done], length, left + done, right + done,
-                                         length == count ? tail : nullptr);
-        else
-        {
-            while (done + length < count)
-            {
-                const int next = sameFrom(done + length);
-                if (next >= shortest && in[done + length].wheel == 0.0)
-                    break;
-                length += next;
-            }
-            rendered = Kernel<hn::CappedTag<double, 1>>::Render(s, r, in.from(done), length, left + done,
-                                                                right + done);
-        }
-        done += rendered;
-        if (rendered < length)
-            break;
+            end = frames;
+        pass(in.voice(i), i, end);
+        i = end;
     }
-    return done;
 }
 
-// InstrumentVoice::renderVoiceFrameFast on every loaded voice for up to `count` frames; one or two
-// voices get vectors of their own width, up to four a narrow one, more the full width.
-int RenderVoiceFrames(VoiceBank::Lanes& s, VoiceBank::Run& r, VoiceBank::RunInputs in, int count, float* left,
-                      float* right, VoiceBank::Tail* tail)
+// The same with the stretches' first and end elements of the run's arrays.
+template <class Pass>
+HWY_INLINE void OverStretches(RunInputs in, int frames, size_t lanes, Pass&& pass)
 {
-    if (s.count == 1)
-        return RenderOneVoice(s, r, in, count, left, right, tail);
-    if (s.count == 2)
-        return Kernel<hn::CappedTag<double, 2>>::Render(s, r, in, count, left, right);
-    if (s.count <= 4)
-        return Kernel<hn::CappedTag<double, 4>>::Render(s, r, in, count, left, right);
-    return Kernel<hn::ScalableTag<double>>::Render(s, r, in, count, left, right);
+    OverFrameStretches(in, frames,
+                       [&](const VoiceFrameInputs& inputs, int first, int end)
+                       { pass(inputs, (size_t)first * lanes, (size_t)end * lanes); });
+}
+
+// Whether any lane's envelope ends a segment within the next `frames` frames; each envelope's
+// step within its segment. (An idle amplitude ends its voice at once.)
+inline Envelopes PlanEnvelopes(VoiceBank::Lanes& s, int count, int frames)
+{
+    using State = AdsrEnvelope::State;
+    bool steady = true;
+    for (auto* e : {&s.amp, &s.mod})
+        for (int v = 0; v < count; ++v)
+        {
+            double left = 0.0;
+            double step = 0.0;
+            switch ((State)(int32_t)e->state[v])
+            {
+            case State::attack:
+                left = e->attackFrames[v] - 1.0 - e->counter[v];
+                step = e->attackStep[v];
+                break;
+            case State::decay:
+                left = e->decayFrames[v] - 1.0 - e->counter[v];
+                step = e->decayStep[v];
+                break;
+            case State::release:
+                left = e->releaseFrames[v] - 1.0 - e->counter[v];
+                step = e->releaseStep[v];
+                break;
+            case State::sustain:
+                left = e->sustainLevel[v] > 0.0f ? frames : 0.0;
+                break;
+            case State::idle:
+            default:
+                left = e == &s.mod ? frames : 0.0;
+                break;
+            }
+            if (left < frames)
+                return Envelopes::masked;
+            e->runStep[v] = step;
+            steady = steady && step == 0.0;
+        }
+    return steady ? Envelopes::steady : Envelopes::stepping;
+}
+
+// Every pass of a run but the filters' and the spread's; answers the lanes per frame.
+template <class D>
+size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run)
+{
+    const size_t lanes = ((size_t)run.voiceCount + hn::Lanes(D()) - 1) / hn::Lanes(D()) * hn::Lanes(D());
+    for (int v = 0; v < run.voiceCount; ++v)
+        run.finishedAt[v] = -1;
+    const auto envelopes = PlanEnvelopes(s, run.voiceCount, run.frames);
+    OverFrameStretches(run.inputs, run.frames,
+                       [&](const VoiceFrameInputs& in, int first, int end)
+                       { Kernel<D>::Advance(s, r, in, lanes, first, end, envelopes, run.finishedAt); });
+    if (envelopes != Envelopes::masked)
+        for (auto* e : {&s.amp, &s.mod})
+            for (int v = 0; v < run.voiceCount; ++v)
+                e->counter[v] += run.frames;
+
+    // Whole vectors of any width: the run's arrays are padded for it.
+    const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
+    if (lanes == 1)
+        WobblesAcrossFrames(s, r, (size_t)run.frames);
+    OverStretches(run.inputs, run.frames, lanes,
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
+                  { ModulatorAngles(r, in, first, end); });
+    LaneSines(r.angle, r.sine, total);
+    OverStretches(run.inputs, run.frames, lanes,
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
+                  { CarrierAngles(r, in, first, end); });
+    LaneSines(r.angle, r.sine, total);
+    OverStretches(run.inputs, run.frames, lanes,
+                  [&](const VoiceFrameInputs& in, size_t first, size_t end)
+                  { FilterInputs(r, in, first, end); });
+    return lanes;
+}
+
+template <class D>
+void RenderWith(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run, float* left, float* right)
+{
+    const size_t lanes = RenderToFilters<D>(s, r, run);
+    Kernel<D>::Filters(s, r, run.inputs, run.frames, lanes);
+
+    // Summed one voice after the other, as the plain voices' loop does. A finished voice is gone
+    // after its last frame: it gives +0 there, which leaves the sum as it is (a sum from +0 is
+    // never -0). Eight frames at once, whose sums do not wait for each other.
+    for (int k = 0; k < run.voiceCount; ++k)
+    {
+        const int v = run.lanes[k];
+        for (int i = run.finishedAt[v] + 1; run.finishedAt[v] >= 0 && i < run.frames; ++i)
+            r.left[(size_t)i * lanes + (size_t)v] = r.right[(size_t)i * lanes + (size_t)v] = 0.0f;
+    }
+    constexpr int together = 8;
+    static_assert(VoiceBank::maxSpan % together == 0);
+    for (int i = 0; i < run.frames; i += together)
+    {
+        float l[together] = {};
+        float rr[together] = {};
+        for (int k = 0; k < run.voiceCount; ++k)
+        {
+            const float* frameLeft = r.left + (size_t)i * lanes + (size_t)run.lanes[k];
+            const float* frameRight = r.right + (size_t)i * lanes + (size_t)run.lanes[k];
+            for (int j = 0; j < together; ++j)
+            {
+                l[j] += frameLeft[(size_t)j * lanes];
+                rr[j] += frameRight[(size_t)j * lanes];
+            }
+        }
+        for (int j = 0; j < together && i + j < run.frames; ++j)
+        {
+            left[i + j] = l[j];
+            right[i + j] = rr[j];
+        }
+    }
+}
+
+// Renders the run's voices with vectors of their own width for one or two voices, a narrow one
+// for up to four, the full width for more.
+void RenderVoices(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run, float* left, float* right)
+{
+    if (run.voiceCount == 1)
+        RenderWith<hn::CappedTag<double, 1>>(s, r, run, left, right);
+    else if (run.voiceCount == 2)
+        RenderWith<hn::CappedTag<double, 2>>(s, r, run, left, right);
+    else if (run.voiceCount <= 4)
+        RenderWith<hn::CappedTag<double, 4>>(s, r, run, left, right);
+    else
+        RenderWith<Whole>(s, r, run, left, right);
+}
+
+// A single voice up to its filter; the coefficients of its inputs, which hold over the run.
+void RenderToTail(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& run)
+{
+    using One = hn::CappedTag<double, 1>;
+    RenderToFilters<One>(s, r, run);
+    Kernel<One>::UpdateFilters(s, r, run.inputs.voice(0), 1, 0);
+    if (s.anyNearCoefficients)
+        Kernel<One>::MakeCoefficientsExact(s, 1);
 }
 
 const char* TargetName()
@@ -724,57 +780,20 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace orvelund
 {
-HWY_EXPORT(RenderVoiceFrames);
+HWY_EXPORT(RenderVoices);
+HWY_EXPORT(RenderToTail);
 HWY_EXPORT(TargetName);
 } // namespace orvelund
 
-// A state that changes at its next step gets a limit that no counter is below.
-void VoiceBank::describeSegment(const AdsrEnvelope& envelope, bool endsVoice, int32_t& limit, double& step)
+VoiceBank::VoiceBank(const float* sineTable)
 {
-    constexpr int32_t never = std::numeric_limits<int32_t>::max();
-    constexpr int32_t now = std::numeric_limits<int32_t>::min();
-    step = 0.0;
-    switch (envelope.getState())
-    {
-    case AdsrEnvelope::State::attack:
-        limit = envelope.attackFrames;
-        step = envelope.attackStep;
-        break;
-    case AdsrEnvelope::State::decay:
-        limit = envelope.decayFrames;
-        step = envelope.decayStep;
-        break;
-    case AdsrEnvelope::State::release:
-        limit = envelope.releaseFrames;
-        step = envelope.releaseStep;
-        break;
-    case AdsrEnvelope::State::sustain:
-        limit = envelope.sustainLevel > 0.0f ? never : now;
-        break;
-    case AdsrEnvelope::State::idle:
-    default:
-        // An idle amplitude envelope ends its voice at the next frame.
-        limit = endsVoice ? now : never;
-        break;
-    }
-}
-
-void VoiceBank::finishTail(const Tail& tail)
-{
-    keepFilterState(lanes, tail);
-}
-
-void VoiceBank::keepFilterState(Lanes& s, const Tail& tail)
-{
-    s.x1[0] = tail.x1;
-    s.x2[0] = tail.x2;
-    s.y1[0] = tail.y1;
-    s.y2[0] = tail.y2;
+    lanes.sineTable = sineTable;
+    for (int lane = 0; lane < capacity; ++lane)
+        free(lane);
 }
 
 const char* VoiceBank::getTargetName()
@@ -782,152 +801,170 @@ const char* VoiceBank::getTargetName()
     return HWY_DYNAMIC_DISPATCH(orvelund::TargetName)();
 }
 
-void VoiceBank::load(InstrumentVoice* const* newVoices, int count)
+void VoiceBank::setRate(double engineRate)
 {
-    count = std::clamp(count, 0, capacity);
+    lanes.rate = engineRate;
+    lanes.inverseRate = 1.0 / engineRate;
+    lanes.filterRate = (float)engineRate;
+    // Coefficients made for another rate must be made again.
+    lanes.filtersCurrent = false;
+    std::fill(std::begin(lanes.lastCutoff), std::end(lanes.lastCutoff),
+              std::numeric_limits<double>::quiet_NaN());
+}
+
+void VoiceBank::free(int lane)
+{
+    // Silent and steady, never in the way of the checks. The oscillators stand still at a phase
+    // whose sine needs no help from the C library.
     auto& s = lanes;
-    s.count = count;
-    s.lastRatio = std::numeric_limits<double>::quiet_NaN();
+    const auto v = (size_t)lane;
+    s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    s.wobblePeriods[v] = s.rightWobblePeriods[v] = 0.0;
+    s.modulatorPhase[v] = s.carrierPhase[v] = 0.1;
+    s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
+    s.b0[v] = s.b1[v] = s.b2[v] = s.a1[v] = s.a2[v] = 0.0;
+    s.lastCutoff[v] = s.lastDamping[v] = s.nearCoefficients[v] = 0.0;
+    s.lastPitch[v] = s.modulatorIncrement[v] = s.carrierIncrement[v] = 0.0;
+    s.frequency[v] = 0.0f;
+    s.feedbackVelocityFactor[v] = s.filterVelocityFactor[v] = s.volumeVelocityFactor[v] = 0.0f;
+    for (auto* e : {&s.amp, &s.mod})
+    {
+        e->state[v] = (double)AdsrEnvelope::State::sustain;
+        e->counter[v] = 0.0;
+        e->attackFrames[v] = e->decayFrames[v] = e->releaseFrames[v] = 1.0;
+        e->attackStep[v] = e->decayStep[v] = e->releaseStep[v] = e->runStep[v] = 0.0;
+        e->level[v] = 0.0f;
+        e->sustainLevel[v] = 1.0f;
+    }
+    s.amp.level[v] = 1.0f;
+}
+
+void VoiceBank::start(int lane, const NoteStart& note)
+{
+    auto& s = lanes;
+    const auto v = (size_t)lane;
+    s.wobblePhase[v] = s.vibratoPhase[v] = 0.0;
+    s.wobblePeriods[v] = s.rightWobblePeriods[v] = 0.0;
+    s.modulatorPhase[v] = s.carrierPhase[v] = 0.0;
+    s.x1[v] = s.x2[v] = s.y1[v] = s.y2[v] = 0.0;
+    s.lastCutoff[v] = s.lastDamping[v] = s.lastPitch[v] = std::numeric_limits<double>::quiet_NaN();
     s.filtersCurrent = false;
-    if (count > 0)
-    {
-        s.rate = newVoices[0]->rate;
-        s.inverseRate = newVoices[0]->inverseRate;
-        s.filterRate = newVoices[0]->filter.rate;
-        s.sineTable = newVoices[0]->sineTable;
-    }
+    s.frequency[v] = note.frequency;
+    s.feedbackVelocityFactor[v] = note.feedbackVelocityFactor;
+    s.filterVelocityFactor[v] = note.filterVelocityFactor;
+    s.volumeVelocityFactor[v] = note.volumeVelocityFactor;
 
-    for (int i = 0; i < capacity; ++i)
+    const auto startEnvelope = [v](EnvelopeLanes& e, AdsrEnvelopeParameters times, float rate)
     {
-        if (i >= count)
-        {
-            // Padding lanes: silent, steady, never in the way of the checks. Their oscillators
-            // stand still at a phase whose sine needs no help from the C library.
-            s.wobblePhase[i] = s.vibratoPhase[i] = 0.0;
-            s.wobblePeriods[i] = s.rightWobblePeriods[i] = 0.0;
-            s.modulatorPhase[i] = s.carrierPhase[i] = 0.1;
-            s.b0[i] = s.b1[i] = s.b2[i] = s.a1[i] = s.a2[i] = s.k[i] = 0.0;
-            s.cutoff[i] = s.damping[i] = s.lastCutoff[i] = s.lastDamping[i] = 0.0;
-            s.x1[i] = s.x2[i] = s.y1[i] = s.y2[i] = 0.0;
-            s.ampStep[i] = s.modStep[i] = 0.0;
-            s.lastPitch[i] = s.modulatorIncrement[i] = s.carrierIncrement[i] = 0.0;
-            s.frequency[i] = 0.0f;
-            s.feedbackVelocityFactor[i] = s.filterVelocityFactor[i] = s.volumeVelocityFactor[i] = 0.0f;
-            s.ampLevel[i] = 1.0f;
-            s.modLevel[i] = 0.0f;
-            s.ampCounter[i] = s.modCounter[i] = 0;
-            s.ampLimit[i] = s.modLimit[i] = std::numeric_limits<int32_t>::max();
+        AdsrEnvelope envelope;
+        envelope.start(times, rate);
+        e.state[v] = (double)envelope.getState();
+        e.counter[v] = envelope.getCounter();
+        e.attackFrames[v] = envelope.getAttackFrames();
+        e.decayFrames[v] = envelope.getDecayFrames();
+        e.releaseFrames[v] = envelope.getReleaseFrames();
+        e.attackStep[v] = envelope.getAttackStep();
+        e.decayStep[v] = envelope.getDecayStep();
+        e.releaseStep[v] = envelope.getReleaseStep();
+        e.level[v] = envelope.getLevel();
+        e.sustainLevel[v] = envelope.getSustainLevel();
+    };
+    startEnvelope(s.amp, note.ampParameters, note.ampRate);
+    startEnvelope(s.mod, note.modParameters, note.modRate);
+}
+
+void VoiceBank::release(int lane)
+{
+    const auto v = (size_t)lane;
+    for (auto* e : {&lanes.amp, &lanes.mod})
+    {
+        const auto state = (AdsrEnvelope::State)(int32_t)e->state[v];
+        if (state != AdsrEnvelope::State::attack && state != AdsrEnvelope::State::decay &&
+            state != AdsrEnvelope::State::sustain)
             continue;
-        }
-
-        auto& voice = *newVoices[i];
-        voices[i] = &voice;
-        s.lastPitch[i] = std::numeric_limits<double>::quiet_NaN();
-        s.wobblePhase[i] = voice.wobblePhase;
-        s.wobblePeriods[i] = voice.wobblePeriods;
-        s.rightWobblePeriods[i] = voice.rightWobblePeriods;
-        s.vibratoPhase[i] = voice.vibratoPhase;
-        s.modulatorPhase[i] = voice.modulatorPhase;
-        s.carrierPhase[i] = voice.carrierPhase;
-        s.frequency[i] = voice.frequency;
-        s.feedbackVelocityFactor[i] = voice.feedbackVelocityFactor;
-        s.filterVelocityFactor[i] = voice.filterVelocityFactor;
-        s.volumeVelocityFactor[i] = voice.volumeVelocityFactor;
-
-        const auto& filter = voice.filter;
-        s.b0[i] = filter.b0;
-        s.b1[i] = filter.b1;
-        s.b2[i] = filter.b2;
-        s.a1[i] = filter.a1;
-        s.a2[i] = filter.a2;
-        s.k[i] = filter.k;
-        s.cutoff[i] = filter.cutoff;
-        s.damping[i] = filter.damping;
-        s.x1[i] = filter.x1;
-        s.x2[i] = filter.x2;
-        s.y1[i] = filter.y1;
-        s.y2[i] = filter.y2;
-        // Coefficients made for another rate must be made again.
-        const bool current = filter.lastRate == filter.rate && filter.rate == s.filterRate;
-        s.lastCutoff[i] = current ? filter.lastCutoff : std::numeric_limits<double>::quiet_NaN();
-        s.lastDamping[i] = current ? filter.lastDamping : std::numeric_limits<double>::quiet_NaN();
-
-        s.ampLevel[i] = voice.ampEnvelope.level;
-        s.ampCounter[i] = voice.ampEnvelope.counter;
-        describeSegment(voice.ampEnvelope, true, s.ampLimit[i], s.ampStep[i]);
-        s.modLevel[i] = voice.modEnvelope.level;
-        s.modCounter[i] = voice.modEnvelope.counter;
-        describeSegment(voice.modEnvelope, false, s.modLimit[i], s.modStep[i]);
+        e->state[v] = (double)AdsrEnvelope::State::release;
+        e->releaseStep[v] = AdsrEnvelope::releaseStepFrom(e->level[v], (int32_t)e->releaseFrames[v]);
+        e->counter[v] = 0.0;
     }
-    loaded = true;
-    rendered = false;
 }
 
-void VoiceBank::store()
+void VoiceBank::move(int from, int to)
 {
-    if (!loaded)
-        return;
-    const auto& s = lanes;
-    for (int i = 0; i < s.count; ++i)
+    auto& s = lanes;
+    const auto a = (size_t)from;
+    const auto b = (size_t)to;
+    for (auto* field : {s.wobblePhase,
+                        s.wobblePeriods,
+                        s.rightWobblePeriods,
+                        s.vibratoPhase,
+                        s.modulatorPhase,
+                        s.carrierPhase,
+                        s.x1,
+                        s.x2,
+                        s.y1,
+                        s.y2,
+                        s.b0,
+                        s.b1,
+                        s.b2,
+                        s.a1,
+                        s.a2,
+                        s.lastCutoff,
+                        s.lastDamping,
+                        s.nearCoefficients,
+                        s.lastPitch,
+                        s.modulatorIncrement,
+                        s.carrierIncrement})
+        field[b] = field[a];
+    for (auto* field :
+         {s.frequency, s.feedbackVelocityFactor, s.filterVelocityFactor, s.volumeVelocityFactor})
+        field[b] = field[a];
+    for (auto* e : {&s.amp, &s.mod})
     {
-        auto& voice = *voices[i];
-        voice.wobblePhase = s.wobblePhase[i];
-        voice.wobblePeriods = s.wobblePeriods[i];
-        voice.rightWobblePeriods = s.rightWobblePeriods[i];
-        voice.vibratoPhase = s.vibratoPhase[i];
-        voice.modulatorPhase = s.modulatorPhase[i];
-        voice.carrierPhase = s.carrierPhase[i];
-
-        auto& filter = voice.filter;
-        filter.b0 = s.b0[i];
-        filter.b1 = s.b1[i];
-        filter.b2 = s.b2[i];
-        filter.a1 = s.a1[i];
-        filter.a2 = s.a2[i];
-        filter.k = s.k[i];
-        filter.cutoff = s.cutoff[i];
-        filter.damping = s.damping[i];
-        filter.x1 = s.x1[i];
-        filter.x2 = s.x2[i];
-        filter.y1 = s.y1[i];
-        filter.y2 = s.y2[i];
-        filter.lastCutoff = s.lastCutoff[i];
-        filter.lastDamping = s.lastDamping[i];
-        filter.lastRate = std::isnan(s.lastCutoff[i]) ? filter.lastRate : s.filterRate;
-
-        voice.ampEnvelope.level = s.ampLevel[i];
-        voice.ampEnvelope.counter = s.ampCounter[i];
-        voice.modEnvelope.level = s.modLevel[i];
-        voice.modEnvelope.counter = s.modCounter[i];
-
-        if (rendered)
-        {
-            voice.carrierMorph = carrierMorph;
-            voice.carrierWidth = carrierWidth;
-            voice.modulatorMorph = modulatorMorph;
-            voice.modulatorWidth = modulatorWidth;
-        }
-        voices[i] = nullptr;
+        for (auto* field : {e->state, e->counter, e->attackFrames, e->decayFrames, e->releaseFrames,
+                            e->attackStep, e->decayStep, e->releaseStep})
+            field[b] = field[a];
+        e->level[b] = e->level[a];
+        e->sustainLevel[b] = e->sustainLevel[a];
     }
-    loaded = false;
 }
 
-int VoiceBank::renderFrames(RunInputs inputs, int count, float* left, float* right, Tail* tail)
+void VoiceBank::Session::render(float* left, float* right)
 {
-    if (tail != nullptr)
-        tail->frames = 0;
-    const int frames =
-        HWY_DYNAMIC_DISPATCH(orvelund::RenderVoiceFrames)(lanes, run, inputs, count, left, right, tail);
-    if (frames > 0)
-    {
-        const auto& last = inputs[frames - 1];
-        carrierMorph = last.carrierMorph;
-        carrierWidth = last.carrierWidth;
-        modulatorMorph = last.modulatorMorph;
-        modulatorWidth = last.modulatorWidth;
-        rendered = true;
-    }
-    return frames;
+    HWY_DYNAMIC_DISPATCH(orvelund::RenderVoices)(bank.lanes, bank.scratch, run, left, right);
+}
+
+bool VoiceBank::Session::beginTail(Tail& tail)
+{
+    const auto& in = run.inputs;
+    if (run.voiceCount != 1 || in.repeatsFrom > 1 || in.voice(0).wheel != 0.0)
+        return false;
+    HWY_DYNAMIC_DISPATCH(orvelund::RenderToTail)(bank.lanes, bank.scratch, run);
+    const auto& s = bank.lanes;
+    const auto& r = bank.scratch;
+    tail.input = r.input;
+    tail.wobble = r.wobble;
+    tail.rightWobble = r.rightWobble;
+    tail.depth = in.voice(0).wobbleDepth;
+    tail.lastFrame = run.finishedAt[0] >= 0 ? run.finishedAt[0] : run.frames - 1;
+    tail.b0 = s.b0[0];
+    tail.b1 = s.b1[0];
+    tail.b2 = s.b2[0];
+    tail.a1 = s.a1[0];
+    tail.a2 = s.a2[0];
+    tail.x1 = s.x1[0];
+    tail.x2 = s.x2[0];
+    tail.y1 = s.y1[0];
+    tail.y2 = s.y2[0];
+    return true;
+}
+
+void VoiceBank::Session::finishTail(const Tail& tail)
+{
+    auto& s = bank.lanes;
+    s.x1[0] = tail.x1;
+    s.x2[0] = tail.x2;
+    s.y1[0] = tail.y1;
+    s.y2[0] = tail.y2;
 }
 
 #endif // HWY_ONCE

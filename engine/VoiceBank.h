@@ -1,95 +1,139 @@
 #pragma once
 
-#include "VoiceFrameInputs.h"
+#include "InstrumentSound.h"
 
+#include <algorithm>
 #include <cstdint>
 
-class AdsrEnvelope;
-class InstrumentVoice;
-
-// The sounding voices laid out side by side, one array per state variable, so that one frame of
-// several voices is computed at once in the widest vector unit the processor offers (chosen at
-// run time). The voices themselves stay the owners of their state: the bank copies it in when
-// it starts rendering and back when anything else is about to look at the voices.
+// The voices' sound state, one lane per voice and one array per state variable, so that a frame
+// of several voices is computed at once in the widest vector unit the processor offers (chosen at
+// run time). The sounding voices occupy the first lanes.
 //
-// The bank renders runs of frames: first every voice's clocks, envelopes and phases frame after
-// frame, then the oscillators' sines of the whole run at once, then the filters frame after frame.
-// A single voice whose frame inputs hold still is rendered across the frames of the run instead,
-// only its recurrences frame after frame. The bank stops before a frame where an envelope changes
-// segment or a voice ends; such a frame is left to the voices' own code. The oscillators' sines
-// are the C library's, bit for bit; the filter's tangent is a cosine over a sine, which can differ from the
-// library's tangent in the last bit of a double. Everything else is the same arithmetic in the same order,
-// including the sum of the voices.
+// A run of frames goes through one kernel for any number of voices: first every voice's clocks,
+// envelopes and phases frame after frame, then the oscillators' sines and everything else that
+// does not wait for the frame before over the whole run at once, then the filters frame after
+// frame. The sines and the filters' tangents are the C library's, bit for bit, and everything else
+// is the same arithmetic in the same order as the plain frame-by-frame voice, including the sum.
 class VoiceBank
 {
 public:
     static constexpr int capacity = 24;
-    // The longest run of frames rendered at once.
-    static constexpr int maxSpan = 64;
-
-    bool isLoaded() const { return loaded; }
-    // Copies the state of `count` voices (at most capacity) in; their order is the order of the sum.
-    void load(InstrumentVoice* const* voices, int count);
-    // Copies the state back to the voices and forgets them. Does nothing when nothing is loaded.
-    void store();
-
-    // The last stage of a run of one voice, its filter and stereo spread, which the bank can leave
-    // to the caller to run frame by frame alongside work of its own: in a loop of their own, the
-    // filter's wait for the frame before would be nearly all there is to do.
-    struct Tail
+    // The longest run of frames rendered at once: a few voices render long runs, many shorter
+    // ones, so that the run's arrays stay the size of 64 frames of every lane (see maxFrames).
+    static constexpr int maxSpan = 256;
+    static constexpr int laneFrames = 64 * capacity;
+    // The longest run for `voices` voices: whole multiples of eight frames, whose lanes (padded to
+    // whole vectors of up to eight) fit the run's arrays.
+    static constexpr int maxFrames(int voices)
     {
-        // The frames left to run; 0 when nothing is left.
-        int frames = 0;
+        const int lanes = voices <= 1 ? 1 : (voices + 7) / 8 * 8;
+        return std::min(maxSpan, laneFrames / lanes / 8 * 8);
+    }
+
+    explicit VoiceBank(const float* sineTable);
+
+    void setRate(double engineRate);
+    void start(int lane, const NoteStart& start);
+    void release(int lane);
+    void move(int from, int to);
+    // A lane that sounds nothing and keeps every check of the kernel quiet.
+    void free(int lane);
+
+    // A single voice's last stage, its filter and stereo spread, left to run frame by frame in a
+    // loop of the caller's own: in a loop of their own, the filter's wait for the frame before
+    // would be nearly all there is to do. Only a session makes one, and finishes it.
+    class Tail
+    {
+    public:
+        Tail(const Tail&) = delete;
+        Tail& operator=(const Tail&) = delete;
+
+        // The voice's input to the filter, wobble and spread depth of frame i of the run.
         const float* input = nullptr;
         const float* wobble = nullptr;
         const float* rightWobble = nullptr;
         float depth = 0.0f;
+        // The frames after this one are silent: the voice has finished.
+        int lastFrame = 0;
         double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 
-        // Frame i of the run (the frames in order): the voice's output, the sum over the one
-        // voice starting from 0 as the voices' own loop does.
-        void frame(int i, float& left, float& right)
-        {
-            const double in = input[i];
-            const auto y = (float)(b1 * x1 + b0 * in + b2 * x2 - a1 * y1 - a2 * y2);
-            x2 = x1;
-            x1 = in;
-            y2 = y1;
-            y1 = y;
-            left = 0.0f + (wobble[i] * depth * 4.0f + 1.0f) * y;
-            right = 0.0f + (depth * rightWobble[i] * 4.0f + 1.0f) * y;
-        }
+    private:
+        friend class VoiceBank;
+        Tail() = default;
     };
 
-    // The inputs of a run's frames, where from frame repeatsFrom on every frame has the inputs of
-    // the frame before: those need not be written (repeatsFrom may even lie before the first).
-    struct RunInputs
+    // One run of frames of the sounding voices; they start and stop only between sessions.
+    class Session
     {
-        const VoiceFrameInputs* frames = nullptr;
-        int repeatsFrom = 0;
+    public:
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
 
-        const VoiceFrameInputs& operator[](int i) const
+        // Renders the run's voices, summed in order, into left[] and right[].
+        void render(float* left, float* right);
+        // When the run has one voice whose inputs hold still, renders all but its last stage,
+        // which lastStage(tail) runs; answers false, having rendered nothing, otherwise.
+        template <class LastStage>
+        bool renderThrough(LastStage&& lastStage)
         {
-            return frames[i < repeatsFrom ? i : repeatsFrom - 1];
+            Tail tail;
+            if (!beginTail(tail))
+                return false;
+            lastStage(static_cast<Tail&>(tail));
+            finishTail(tail);
+            return true;
         }
-        RunInputs from(int start) const { return {frames + start, repeatsFrom - start}; }
+
+    private:
+        friend class VoiceBank;
+        Session(VoiceBank& owner, const SoundRun& frames)
+            : bank(owner)
+            , run(frames)
+        {
+        }
+        bool beginTail(Tail& tail);
+        void finishTail(const Tail& tail);
+
+        VoiceBank& bank;
+        const SoundRun& run;
     };
 
-    // Renders up to `count` frames (at most maxSpan) of every loaded voice, summed, into left[]
-    // and right[], with inputs[i] for frame i. Stops before a frame where an envelope would change
-    // segment or a voice would end, and answers how many frames it rendered.
-    // Given a tail, a run of one voice that renders all `count` frames may leave its last stage
-    // there (tail->frames = count) instead of writing left[] and right[]: the caller then runs
-    // tail->frame for every frame in order and hands the tail back to finishTail before the bank
-    // is used again.
-    int renderFrames(RunInputs inputs, int count, float* left, float* right, Tail* tail = nullptr);
-    void finishTail(const Tail& tail);
+    // A lane's amplitude envelope as it stands, for reports.
+    struct EnvelopeReading
+    {
+        AdsrEnvelope::State state = AdsrEnvelope::State::idle;
+        float level = 0.0f;
+    };
+    EnvelopeReading ampEnvelope(int lane) const
+    {
+        return {(AdsrEnvelope::State)(int32_t)lanes.amp.state[lane], lanes.amp.level[lane]};
+    }
 
-    // The names of the vector units the processor offers and the one the bank uses, for reports.
+    // Opens the session of a run; the run's lanes must be the first voiceCount lanes.
+    Session open(const SoundRun& run) { return Session(*this, run); }
+
+    // The vector unit the bank uses, for reports.
     static const char* getTargetName();
 
-    // The arrays, padded to a whole number of vectors on every target.
+    // One envelope of every lane. The state is a number (AdsrEnvelope::State), the counters and
+    // lengths whole numbers, all as doubles so that they share the vectors of the other lanes.
+    struct EnvelopeLanes
+    {
+        alignas(64) double state[capacity];
+        alignas(64) double counter[capacity];
+        alignas(64) double attackFrames[capacity];
+        alignas(64) double decayFrames[capacity];
+        alignas(64) double releaseFrames[capacity];
+        alignas(64) double attackStep[capacity];
+        alignas(64) double decayStep[capacity];
+        alignas(64) double releaseStep[capacity];
+        // The step of each lane's segment over a run in which no segment ends.
+        alignas(64) double runStep[capacity];
+        alignas(64) float level[capacity];
+        alignas(64) float sustainLevel[capacity];
+    };
+
     struct Lanes
     {
         alignas(64) double wobblePhase[capacity];
@@ -99,45 +143,39 @@ public:
         alignas(64) double vibratoPhase[capacity];
         alignas(64) double modulatorPhase[capacity];
         alignas(64) double carrierPhase[capacity];
+        alignas(64) double x1[capacity];
+        alignas(64) double x2[capacity];
+        alignas(64) double y1[capacity];
+        alignas(64) double y2[capacity];
         alignas(64) double b0[capacity];
         alignas(64) double b1[capacity];
         alignas(64) double b2[capacity];
         alignas(64) double a1[capacity];
         alignas(64) double a2[capacity];
-        alignas(64) double k[capacity];
-        alignas(64) double cutoff[capacity];
-        alignas(64) double damping[capacity];
-        alignas(64) double x1[capacity];
-        alignas(64) double x2[capacity];
-        alignas(64) double y1[capacity];
-        alignas(64) double y2[capacity];
+        // What the coefficients were made from, and the pitch and increments of the last frame.
         alignas(64) double lastCutoff[capacity];
         alignas(64) double lastDamping[capacity];
-        alignas(64) double ampStep[capacity];
-        alignas(64) double modStep[capacity];
+        // 1 where the coefficients are near ones (the filter's steps are then checked), else 0.
+        alignas(64) double nearCoefficients[capacity];
+        alignas(64) double lastPitch[capacity];
+        alignas(64) double modulatorIncrement[capacity];
+        alignas(64) double carrierIncrement[capacity];
         alignas(64) float frequency[capacity];
         alignas(64) float feedbackVelocityFactor[capacity];
         alignas(64) float filterVelocityFactor[capacity];
         alignas(64) float volumeVelocityFactor[capacity];
-        alignas(64) float ampLevel[capacity];
-        alignas(64) float modLevel[capacity];
-        alignas(64) int32_t ampCounter[capacity];
-        alignas(64) int32_t ampLimit[capacity];
-        alignas(64) int32_t modCounter[capacity];
-        alignas(64) int32_t modLimit[capacity];
-        alignas(64) double lastPitch[capacity];
-        alignas(64) double modulatorIncrement[capacity];
-        alignas(64) double carrierIncrement[capacity];
+        EnvelopeLanes amp;
+        EnvelopeLanes mod;
         double lastRatio = 0.0;
-        // The per-frame filter inputs of the last frame, and whether the coefficients are theirs.
+        // Whether the coefficients are those of the last frame's filter inputs, and those inputs.
+        bool filtersCurrent = false;
+        bool anyNearCoefficients = false;
         float lastCutoffPosition = 0.0f;
         float lastResonance = 0.0f;
-        bool filtersCurrent = false;
-        // Shared by every voice.
+        // Shared by every lane.
         double rate = 88200.0;
         double filterRate = 88200.0;
         double inverseRate = 1.0 / 88200.0;
-        int count = 0;
         const float* sineTable = nullptr;
     };
 
@@ -146,38 +184,32 @@ public:
     // the end to a multiple of 16 lanes, the most a vector holds.
     struct Run
     {
-        static constexpr int size = maxSpan * capacity + 16;
+        static constexpr int size = laneFrames + 16;
+        // A single voice's wobble phase, frame by frame.
+        alignas(64) double wobblePhase[size];
+        alignas(64) double modulatorPhase[size];
         alignas(64) double carrierPhase[size];
         alignas(64) double pitch[size];
-        // A single voice's phases and modulation level, frame by frame.
-        alignas(64) double modulatorPhase[size];
-        alignas(64) double wobblePhase[size];
+        alignas(64) float ampLevel[size];
         alignas(64) float modLevel[size];
-        alignas(64) float angle[size];
-        alignas(64) float sine[size];
+        alignas(64) float shiftScale[size];
+        alignas(64) float volume[size];
+        alignas(64) float modScale[size];
         alignas(64) float wobble[size];
         alignas(64) float rightWobble[size];
-        alignas(64) float modScale[size];
-        alignas(64) float shiftScale[size];
-        alignas(64) float ampLevel[size];
+        alignas(64) float angle[size];
+        alignas(64) float sine[size];
+        alignas(64) float input[size];
         alignas(64) float left[size];
         alignas(64) float right[size];
         // Whether any voice's pitch differs from the frame before.
         bool pitchMoved[maxSpan];
     };
 
-    // The filter state a tail ends with, back where the bank keeps it.
-    static void keepFilterState(Lanes& lanes, const Tail& tail);
-
 private:
-    // The segment an envelope is in, as the counter value at which it ends and the step per frame.
-    static void describeSegment(const AdsrEnvelope& envelope, bool endsVoice, int32_t& limit, double& step);
-
     Lanes lanes{};
-    Run run{};
-    InstrumentVoice* voices[capacity]{};
-    bool loaded = false;
-    // The per-frame inputs of the last frame rendered, which the voices keep a copy of.
-    float carrierMorph = 0.0f, carrierWidth = 1.0f, modulatorMorph = 0.0f, modulatorWidth = 1.0f;
-    bool rendered = false;
+    Run scratch{};
 };
+
+static_assert(VoiceBank::maxFrames(VoiceBank::capacity) * VoiceBank::capacity <= VoiceBank::laneFrames &&
+              VoiceBank::maxFrames(1) == VoiceBank::maxSpan);

@@ -331,7 +331,8 @@ void OrvelundAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
     const bool stereo = getTotalNumOutputChannels() >= 2;
     float* left = oversampledBuffer.getWritePointer(0);
     float* right = oversampledBuffer.getWritePointer(1);
-    channel->renderFrames(0, frames, left, right);
+    // Only every second frame reaches the host: the others' samples need not be finished.
+    channel->renderFrames(0, frames, left, right, 2);
     channel->endBlock();
 
     const int hostChannels = buffer.getNumChannels();

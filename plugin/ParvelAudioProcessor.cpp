@@ -20,6 +20,7 @@ void ParvelAudioProcessor::createPresetStore(SupportFolders folders)
 {
     presetStore = std::make_unique<PresetStore>(getPresetFileExtension(), getAppGroupIdentifier(),
                                                 getLegacyPresetSize(), std::move(folders));
+    editHistory = std::make_unique<EditHistory>(*this, *presetStore);
 }
 
 void ParvelAudioProcessor::writeState(juce::MemoryBlock&, bool) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditHistory.h"
 #include "PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,6 +37,8 @@ public:
 
     PresetStore& getPresetStore() { return *presetStore; }
     const PresetStore& getPresetStore() const { return *presetStore; }
+    // The window's edits; kept here so that they outlive a closed window.
+    EditHistory& getEditHistory() { return *editHistory; }
 
 protected:
     // Called by the product's constructor, once the preset hooks can answer.
@@ -45,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<PresetStore> presetStore;
+    std::unique_ptr<EditHistory> editHistory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ParvelAudioProcessor)
 };

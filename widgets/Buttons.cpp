@@ -61,8 +61,10 @@ void MBButton::paint(juce::Graphics& g)
     drawCentred(g, image, getLocalBounds().toFloat(), imageDrawSize);
 }
 
-void MBButton::mouseDown(const juce::MouseEvent&)
+void MBButton::mouseDown(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     if (!isEnabled() || !clickable)
         return;
     pressed = true;
@@ -71,6 +73,8 @@ void MBButton::mouseDown(const juce::MouseEvent&)
 
 void MBButton::mouseUp(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     // A press that was taken is always let go, so the button never stays drawn pressed; a click
     // needs that press and a button that can still be clicked.
     const bool wasPressed = pressed;
@@ -125,14 +129,18 @@ void MBSwitchButton::mouseExit(const juce::MouseEvent&)
         delegate->switchExited(this);
 }
 
-void MBSwitchButton::mouseDown(const juce::MouseEvent&)
+void MBSwitchButton::mouseDown(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     pressed = true;
     repaint();
 }
 
 void MBSwitchButton::mouseUp(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     pressed = false;
     if (releasedInside(*this, e))
     {

@@ -13,6 +13,8 @@ void ContinuousControl::mouseExit(const juce::MouseEvent&)
 
 void ContinuousControl::mouseDown(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!acceptsPointer())
         return;
     lastPosition = e.getPosition();
@@ -23,8 +25,10 @@ void ContinuousControl::mouseDown(const juce::MouseEvent& e)
     }
 }
 
-void ContinuousControl::mouseUp(const juce::MouseEvent&)
+void ContinuousControl::mouseUp(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!gestureOpen)
         return;
     gestureOpen = false;
@@ -32,8 +36,10 @@ void ContinuousControl::mouseUp(const juce::MouseEvent&)
         delegate->endGesture(this, getParameterIndex());
 }
 
-void ContinuousControl::mouseDoubleClick(const juce::MouseEvent&)
+void ContinuousControl::mouseDoubleClick(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!acceptsPointer() || delegate == nullptr)
         return;
     const int index = getParameterIndex();

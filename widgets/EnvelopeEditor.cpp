@@ -2,6 +2,8 @@
 
 #include "ContinuousControl.h"
 
+#include <tuple>
+
 ParvelADSR::ParvelADSR()
 {
     parameterIndex = ParameterIndex::several;
@@ -136,9 +138,9 @@ void ParvelADSR::drawBackgroundExtras(juce::Graphics& g, juce::Rectangle<float> 
     plate.drawPlate(g, bounds.withPosition(origin));
 }
 
-int ParvelADSR::horizontalParameter() const
+int ParvelADSR::parameterOf(int target) const
 {
-    switch (horizontalTarget)
+    switch (target)
     {
     case attackPoint:
         return attackIndex;
@@ -149,6 +151,37 @@ int ParvelADSR::horizontalParameter() const
     default:
         return ParameterIndex::unbound;
     }
+}
+
+std::pair<int, bool> ParvelADSR::targetsAt(float x) const
+{
+    // Points are picked by the horizontal position alone; later zones win where they overlap.
+    const auto geo = getGeometry(readValues());
+    const float decayEndX = sideMargin + geo.a + geo.d;
+    int target = none;
+    if (x < sideMargin + geo.a + geo.d / 2 && x > sideMargin + geo.a / 2 - pointReach)
+        target = attackPoint;
+    if (x > sideMargin + geo.a + geo.d / 2 && x < decayEndX + decayZoneShare * geo.s)
+        target = decayPoint;
+    if (x > decayEndX + releaseZoneShare * geo.s && x < sideMargin + geo.width - geo.r / 2 + pointReach)
+        target = releasePoint;
+    return {target, x > decayEndX + plateauInset && x < decayEndX + geo.s - plateauInset};
+}
+
+juce::Array<int> ParvelADSR::parametersAt(juce::Point<float> position) const
+{
+    juce::Array<int> indices;
+    const auto [target, plateau] = targetsAt(position.x);
+    if (parameterOf(target) >= 0)
+        indices.add(parameterOf(target));
+    if (plateau && sustainIndex >= 0)
+        indices.add(sustainIndex);
+    // Between the zones the menu is about the whole envelope.
+    if (indices.isEmpty())
+        for (const int index : {attackIndex, decayIndex, sustainIndex, releaseIndex})
+            if (index >= 0)
+                indices.add(index);
+    return indices;
 }
 
 void ParvelADSR::beginOrEnd(bool begin)
@@ -170,22 +203,10 @@ void ParvelADSR::beginOrEnd(bool begin)
 
 void ParvelADSR::mouseDown(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     lastPosition = e.getPosition().toFloat();
-    horizontalTarget = none;
-    sustainDrag = false;
-
-    // Points are picked by the horizontal position alone; later zones win where they overlap.
-    const auto geo = getGeometry(readValues());
-    const float x = e.position.x;
-    const float decayEndX = sideMargin + geo.a + geo.d;
-    if (x < sideMargin + geo.a + geo.d / 2 && x > sideMargin + geo.a / 2 - pointReach)
-        horizontalTarget = attackPoint;
-    if (x > sideMargin + geo.a + geo.d / 2 && x < decayEndX + decayZoneShare * geo.s)
-        horizontalTarget = decayPoint;
-    if (x > decayEndX + releaseZoneShare * geo.s && x < sideMargin + geo.width - geo.r / 2 + pointReach)
-        horizontalTarget = releasePoint;
-    if (x > decayEndX + plateauInset && x < decayEndX + geo.s - plateauInset)
-        sustainDrag = true;
+    std::tie(horizontalTarget, sustainDrag) = targetsAt(e.position.x);
 
     beginOrEnd(true);
     repaint();
@@ -193,6 +214,8 @@ void ParvelADSR::mouseDown(const juce::MouseEvent& e)
 
 void ParvelADSR::mouseDrag(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     const auto geo = getGeometry(readValues());
     float dx = 0.0f, dy = 0.0f;
     // An envelope without width or height has no distance to move across.
@@ -226,8 +249,10 @@ void ParvelADSR::mouseDrag(const juce::MouseEvent& e)
     repaint();
 }
 
-void ParvelADSR::mouseUp(const juce::MouseEvent&)
+void ParvelADSR::mouseUp(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     beginOrEnd(false);
     horizontalTarget = none;
     sustainDrag = false;

@@ -3,6 +3,8 @@
 #include "Plates.h"
 #include "WidgetBase.h"
 
+#include <utility>
+
 // An attack-decay-sustain-release envelope drawn over a plate, with its three corner points
 // dragged to edit four parameters. It keeps no values of its own: it reads the delegate whenever
 // it draws or handles a drag.
@@ -73,9 +75,13 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    juce::Array<int> parametersAt(juce::Point<float> position) const override;
 
 private:
-    int horizontalParameter() const;
+    // What a press at x takes hold of: a point that moves sideways, and whether the plateau.
+    std::pair<int, bool> targetsAt(float x) const;
+    int parameterOf(int target) const;
+    int horizontalParameter() const { return parameterOf(horizontalTarget); }
     void beginOrEnd(bool begin);
 
     ParvelPlate plate;

@@ -67,6 +67,8 @@ void MBImageKnob::paint(juce::Graphics& g)
 
 void MBImageKnob::mouseDrag(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!acceptsPointer())
         return;
     // Vertical motion only: moving up raises the value.

@@ -20,6 +20,14 @@ MBMenuLookAndFeel::MBMenuLookAndFeel(const juce::Font& regular, const juce::Font
     setColour(juce::PopupMenu::headerTextColourId, juce::Colour(textColour));
     setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colour(accentColour));
     setColour(juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+    // The fields the window opens from its menus (a typed value) are panels of the same kind.
+    setColour(juce::TextEditor::backgroundColourId, juce::Colour(panelColour));
+    setColour(juce::TextEditor::textColourId, juce::Colour(textColour));
+    setColour(juce::TextEditor::outlineColourId, juce::Colour(outlineColour));
+    setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(accentColour));
+    setColour(juce::TextEditor::highlightColourId, juce::Colour(accentColour).withAlpha(0.35f));
+    setColour(juce::TextEditor::highlightedTextColourId, juce::Colour(textColour));
+    setColour(juce::CaretComponent::caretColourId, juce::Colour(textColour));
 }
 
 juce::Font MBMenuLookAndFeel::getPopupMenuFont()

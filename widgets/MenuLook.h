@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Pop-up menus in the window's own light style: a near-white panel with the caption grey for
-// text, the accent blue under the item being pointed at and a dot before the chosen one.
+// text, the accent blue under the item being pointed at and a dot before the chosen one. The
+// text fields the menus open look the same.
 class MBMenuLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

@@ -76,14 +76,18 @@ void MBRadioButtons::RadioButton::mouseExit(const juce::MouseEvent&)
     repaint();
 }
 
-void MBRadioButtons::RadioButton::mouseDown(const juce::MouseEvent&)
+void MBRadioButtons::RadioButton::mouseDown(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     pressed = true;
     repaint();
 }
 
 void MBRadioButtons::RadioButton::mouseUp(const juce::MouseEvent& e)
 {
+    if (MBParameterComponent::isMenuClick(e))
+        return;
     pressed = false;
     // Unlike a push button, the far edges belong to the neighbour.
     const auto p = e.position;

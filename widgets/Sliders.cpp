@@ -74,6 +74,8 @@ void MBSlider::paint(juce::Graphics& g)
 
 void MBSlider::mouseDrag(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!acceptsPointer())
         return;
     const auto position = e.getPosition();

@@ -46,6 +46,13 @@ void MBParameterComponent::setParameterIndex(int index)
     parameterIndex = index;
 }
 
+juce::Array<int> MBParameterComponent::parametersAt(juce::Point<float>) const
+{
+    if (parameterIndex < 0)
+        return {};
+    return {parameterIndex};
+}
+
 int MBParameterComponent::getParameterIndex() const
 {
     return parameterIndex;

@@ -61,6 +61,13 @@ public:
 
     MBParameterDelegate* getDelegate() const { return delegate; }
 
+    // Presses, drags and releases of a menu click (right button, or ctrl-click on one-button
+    // mice) are left to the window, which opens the control's menu.
+    static bool isMenuClick(const juce::MouseEvent& e) { return e.mods.isPopupMenu(); }
+    // The parameters a menu click at a point of this control is about: its own, or for a control
+    // that edits several, those under the pointer.
+    virtual juce::Array<int> parametersAt(juce::Point<float> position) const;
+
 protected:
     // Tells the delegate that the pointer entered or left this control.
     void reportHover(bool entered);

@@ -149,8 +149,19 @@ void ParvelXYPad::mouseExit(const juce::MouseEvent&)
     delegate->mouseExited(this, yParameterIndex);
 }
 
+juce::Array<int> ParvelXYPad::parametersAt(juce::Point<float>) const
+{
+    juce::Array<int> indices;
+    for (const int index : {xParameterIndex, yParameterIndex})
+        if (index >= 0)
+            indices.add(index);
+    return indices;
+}
+
 void ParvelXYPad::mouseDown(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!isEnabled())
         return;
     dragging = true;
@@ -166,6 +177,8 @@ void ParvelXYPad::mouseDown(const juce::MouseEvent& e)
 
 void ParvelXYPad::mouseDrag(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     if (!isEnabled())
         return;
     const auto position = e.getPosition();
@@ -190,8 +203,10 @@ void ParvelXYPad::mouseDrag(const juce::MouseEvent& e)
     repaint();
 }
 
-void ParvelXYPad::mouseUp(const juce::MouseEvent&)
+void ParvelXYPad::mouseUp(const juce::MouseEvent& e)
 {
+    if (isMenuClick(e))
+        return;
     // Not tested for enablement: a press on a disabled pad opened nothing, and a pad disabled
     // during its drag still closes the gesture it opened.
     dragging = false;

@@ -48,6 +48,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    juce::Array<int> parametersAt(juce::Point<float> position) const override;
 
 private:
     juce::Point<int> lastPosition;

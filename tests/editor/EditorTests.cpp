@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "ParameterText.h"
 
 #include <cstdlib>
 #include <map>
@@ -442,8 +443,8 @@ TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
 {
     open();
     EXPECT_EQ(itemsOf(editor->createWindowMenu()),
-              (std::vector<juce::String>{"[Layout]", "Compact layout", "Full layout *", "[Zoom]", "100 % *",
-                                         "125 %", "150 %", "200 %"}));
+              (std::vector<juce::String>{"Undo", "Redo", "[Layout]", "Compact layout", "Full layout *",
+                                         "[Zoom]", "100 % *", "125 %", "150 %", "200 %"}));
 
     // Twice the compact layout: the window takes twice its size and shows what the compact
     // window at 100 % shows, drawn at twice the scale.
@@ -459,7 +460,7 @@ TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
     // A user's drag can shrink it to the compact layout at this zoom, no further.
     EXPECT_EQ(editor->getConstrainer()->getMinimumWidth(), 1140);
     EXPECT_EQ(editor->getConstrainer()->getMinimumHeight(), 354);
-    EXPECT_EQ(itemsOf(editor->createWindowMenu())[1], "Compact layout *");
+    EXPECT_EQ(itemsOf(editor->createWindowMenu())[3], "Compact layout *");
 
     // The full layout keeps the zoom; a zoom that is not offered changes nothing.
     editor->chooseWindow(false, 150);
@@ -499,4 +500,130 @@ TEST_F(EditorTest, OnlyTheBackgroundOpensTheWindowMenu)
              &editor->outputKnob, &editor->carrierPad, &editor->ratioButtons,
              &editor->getPresetManager()->getView().getPresetBar(), editor->getTabs().getTab(0).button.get()})
         EXPECT_FALSE(editor->isBackground(control)) << control->getName();
+}
+
+namespace
+{
+// The action of a menu's item by its text, searched through the sections.
+std::function<void()> actionOf(const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == text)
+            return it.getItem().action;
+    return {};
+}
+
+// Return reaches the field's owner as a message the field posts to itself.
+void typeAndReturn(juce::TextEditor& field, const juce::String& text)
+{
+    field.setText(text, false);
+    field.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    testevents::dispatchPendingMessages();
+}
+} // namespace
+
+TEST_F(EditorTest, EachControlsMenuTypesAndResetsItsValue)
+{
+    open();
+    // A right-click leaves the control as it was: no gesture, no change.
+    GestureCounter host;
+    processor->getParameters()[delayFeedback]->addListener(&host);
+    const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+    drag(editor->delayFeedback, {24, 24}, {{24, 4}}, right);
+    EXPECT_EQ(host.begins + host.changes, 0);
+    processor->getParameters()[delayFeedback]->removeListener(&host);
+
+    // One parameter's items, or a section per parameter of the pad and of the envelope's points.
+    EXPECT_EQ(itemsOf(editor->createControlMenu(&editor->delayFeedback, {delayFeedback})),
+              (std::vector<juce::String>{"Enter value...", "Reset to default"}));
+    const auto padItems =
+        itemsOf(editor->createControlMenu(&editor->carrierPad, editor->carrierPad.parametersAt({})));
+    ASSERT_EQ(padItems.size(), 6u);
+    EXPECT_EQ(padItems[0],
+              "[" + processor->getParameters()[editor->carrierPad.getXIndex()]->getName(64) + "]");
+    const auto geometry = editor->ampEnvelope.getGeometry(editor->ampEnvelope.readValues());
+    EXPECT_EQ(editor->ampEnvelope.parametersAt(geometry.peak), juce::Array<int>{adsrAttack});
+    EXPECT_EQ(editor->ampEnvelope.parametersAt({1000.0f, 0.0f}).size(), 4);
+
+    // "Enter value..." opens a field at the control with the value as the host reads it back.
+    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Enter value...")();
+    auto* field = editor->getValueEntry();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getText(), ParameterText::toText(highcutFreq, parameter(highcutFreq)));
+    EXPECT_TRUE(editor->getContent()
+                    .getLocalArea(&editor->filterFrequency, editor->filterFrequency.getLocalBounds())
+                    .intersects(field->getBounds()));
+    typeAndReturn(*field, "3 kHz");
+    EXPECT_EQ(editor->getValueEntry(), nullptr);
+    EXPECT_EQ(parameter(highcutFreq), *ParameterText::fromText(highcutFreq, "3 kHz"));
+
+    // Text that is no value leaves the parameter, and the history, as they were.
+    const float typed = parameter(highcutFreq);
+    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Enter value...")();
+    typeAndReturn(*editor->getValueEntry(), "loud");
+    EXPECT_EQ(parameter(highcutFreq), typed);
+    EXPECT_EQ(editor->getEditHistory().getUndoName(), processor->getParameters()[highcutFreq]->getName(64));
+
+    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Reset to default")();
+    EXPECT_EQ(parameter(highcutFreq), processor->getParameters()[highcutFreq]->getDefaultValue());
+    ASSERT_TRUE(editor->undoEdit());
+    EXPECT_EQ(parameter(highcutFreq), typed);
+}
+
+TEST_F(EditorTest, UndoAndRedoStepThroughTheWindowsEditsButNotTheHosts)
+{
+    open();
+    auto& history = editor->getEditHistory();
+    const float feedbackBefore = parameter(delayFeedback);
+    drag(editor->delayFeedback, {24, 24}, {{24, 14}, {24, 4}});
+    const float dragged = parameter(delayFeedback);
+    ASSERT_NE(dragged, feedbackBefore);
+
+    // The host automates another parameter meanwhile; it is no step and no undo touches it.
+    setParameter(mainVolume, 0.2f);
+
+    // A preset load is one step: values and the preset bar's name go back together.
+    auto& view = editor->getPresetManager()->getView();
+    const auto nameBefore = view.getPresetBar().getDisplayedPreset().name;
+    const float mixBefore = parameter(delayMix);
+    view.nextPreset();
+    processor->dispatchPendingMessages();
+    const auto loadedName = view.getPresetBar().getDisplayedPreset().name;
+    const float mixLoaded = parameter(delayMix);
+    ASSERT_NE(loadedName, nameBefore);
+
+    ASSERT_TRUE(editor->keyPressed(juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0), editor.get()));
+    processor->dispatchPendingMessages();
+    EXPECT_EQ(parameter(delayMix), mixBefore);
+    EXPECT_EQ(parameter(delayFeedback), dragged);
+    EXPECT_EQ(view.getPresetBar().getDisplayedPreset().name, nameBefore);
+
+    ASSERT_TRUE(editor->undoEdit());
+    EXPECT_EQ(parameter(delayFeedback), feedbackBefore);
+    EXPECT_EQ(parameter(mainVolume), 0.2f);
+    EXPECT_FALSE(editor->undoEdit());
+
+    ASSERT_TRUE(editor->redoEdit());
+    EXPECT_EQ(parameter(delayFeedback), dragged);
+    ASSERT_TRUE(editor->keyPressed(
+        juce::KeyPress('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0),
+        editor.get()));
+    processor->dispatchPendingMessages();
+    EXPECT_EQ(parameter(delayMix), mixLoaded);
+    EXPECT_EQ(view.getPresetBar().getDisplayedPreset().name, loadedName);
+    EXPECT_FALSE(history.canRedo());
+
+    // A restored state from the host records nothing; a hundred wheel steps are a hundred steps.
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    processor->setStateInformation(state.getData(), (int)state.getSize());
+    EXPECT_EQ(history.getUndoName(), "Load preset");
+    for (int i = 0; i < EditHistory::minimumSteps; ++i)
+        editor->delayMix.mouseWheelMove(
+            testevents::mouseEvent(editor->delayMix, {24, 24}),
+            juce::MouseWheelDetails{0.0f, i % 2 == 0 ? 0.1f : -0.1f, false, false, false});
+    for (int i = 0; i < EditHistory::minimumSteps; ++i)
+        ASSERT_TRUE(editor->undoEdit()) << i;
+    EXPECT_EQ(parameter(delayMix), mixLoaded);
+    EXPECT_EQ(history.getUndoName(), "Load preset");
 }

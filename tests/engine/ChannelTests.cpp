@@ -1,11 +1,15 @@
 #include "EngineDriver.h"
 #include "InstrumentVoice.h"
+#include "ReferenceSound.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -80,8 +84,7 @@ TEST(Channel, WithAllKeysHeldTheOldestHeldVoiceIsReleasedAndRestarted)
     EXPECT_TRUE(oldest->isKeyDown());
     EXPECT_EQ(oldest->getNote(), 80);
     EXPECT_EQ(engine.channel.getActiveVoiceCount(), 24);
-    const auto& envelope = static_cast<InstrumentVoice*>(oldest)->getAmpEnvelope();
-    EXPECT_EQ(envelope.getState(), AdsrEnvelope::State::attack) << "restarted from the attack";
+    EXPECT_EQ(engine.ampEnvelope(oldest).state, AdsrEnvelope::State::attack) << "restarted from the attack";
 
     // Its old key's release now finds nothing to release.
     engine.noteOff(40);
@@ -94,13 +97,13 @@ TEST(Channel, SameNoteWhileHeldDoesNothingWhileReleasingTakesAnotherVoice)
     EngineDriver engine;
     engine.noteOn(60);
     engine.block(500);
-    auto* voice = static_cast<InstrumentVoice*>(engine.voiceFor(60));
-    const float levelBefore = voice->getAmpEnvelope().getLevel();
+    auto* voice = engine.voiceFor(60);
+    const float levelBefore = engine.ampEnvelope(voice).level;
 
     engine.noteOn(60);
     engine.block(1);
     EXPECT_EQ(engine.channel.getActiveVoiceCount(), 1);
-    EXPECT_GT(voice->getAmpEnvelope().getLevel(), levelBefore) << "the attack was not restarted";
+    EXPECT_GT(engine.ampEnvelope(voice).level, levelBefore) << "the attack was not restarted";
 
     engine.noteOff(60);
     engine.block(1);
@@ -324,18 +327,21 @@ TEST(Channel, AllSoundOffFreesEveryVoiceAtOnceAndTheVoicesStartCleanAgain)
     EXPECT_EQ(engine.channel.getActiveVoiceCount(), 1);
 }
 
-TEST(Channel, RunsOfFramesRenderLikeTheReferencePathUnderRandomPlaying)
+TEST(Channel, RunsOfFramesRenderLikeThePlainSoundUnderRandomPlaying)
 {
-    // The optimised path renders runs of frames between events at once; events at any frame,
-    // voices that end or change envelope segment inside a run, the pedal, bend, wheel and ramping
-    // parameters must not move a sample. Short envelopes make voices end often.
+    // The channel renders runs of frames between events at once; events at any frame, voices that
+    // end or change envelope segment inside a run, the pedal, bend, wheel and ramping parameters
+    // must not move a bit of a sample, nor may leaving the unheard frames unfinished, as the
+    // processor does. Short envelopes make voices end often.
     EngineDriver fast;
     EngineDriver slow;
-    slow.channel.setReferencePath(true);
+    EngineDriver halfHeard;
+    slow.channel.replaceSound(std::make_unique<ReferenceSound>());
+    halfHeard.heardStep = 2;
     std::mt19937 random(20261211);
     const auto uniform = [&random](int low, int high)
     { return std::uniform_int_distribution<int>(low, high)(random); };
-    for (auto* engine : {&fast, &slow})
+    for (auto* engine : {&fast, &slow, &halfHeard})
     {
         engine->channel.setParameterNormalised(ParameterIndex::adsrAttack, 0.05f);
         engine->channel.setParameterNormalised(ParameterIndex::adsrDecay, 0.1f);
@@ -380,7 +386,7 @@ TEST(Channel, RunsOfFramesRenderLikeTheReferencePathUnderRandomPlaying)
         const int parameter = uniform(0, instrumentParameterCount - 1);
         const float value = (float)uniform(0, 100) / 100.0f;
         const bool ramp = block % 3 == 0;
-        for (auto* engine : {&fast, &slow})
+        for (auto* engine : {&fast, &slow, &halfHeard})
         {
             for (const auto& e : events)
                 engine->midi(e[0], e[1], e[2], e[3]);
@@ -393,7 +399,16 @@ TEST(Channel, RunsOfFramesRenderLikeTheReferencePathUnderRandomPlaying)
     ASSERT_EQ(fast.left.size(), slow.left.size());
     for (size_t i = 0; i < fast.left.size(); ++i)
     {
-        ASSERT_NEAR(fast.left[i], slow.left[i], 1.0e-6f) << "frame " << i;
-        ASSERT_NEAR(fast.right[i], slow.right[i], 1.0e-6f) << "frame " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast.left[i]), std::bit_cast<uint32_t>(slow.left[i]))
+            << "frame " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast.right[i]), std::bit_cast<uint32_t>(slow.right[i]))
+            << "frame " << i;
+        if (halfHeard.heard[i])
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(halfHeard.left[i]), std::bit_cast<uint32_t>(slow.left[i]))
+                << "frame " << i << " heard in every second";
+            ASSERT_EQ(std::bit_cast<uint32_t>(halfHeard.right[i]), std::bit_cast<uint32_t>(slow.right[i]))
+                << "frame " << i << " heard in every second";
+        }
     }
 }

@@ -18,6 +18,19 @@ float lengthIndex(int i)
 {
     return (float)i / 5.0f;
 }
+
+// One frame through a chorus line, as a run of one frame.
+float chorusFrame(ChorusLine& line, float input)
+{
+    float angle;
+    ChorusLine::ReadPlan plan;
+    line.nextLfoAngles(&angle, 1);
+    line.planReads(&angle, 1, plan);
+    ChorusLine::Planned planned(line, plan);
+    const float output = planned.process(input, 0);
+    planned.finish(1);
+    return output;
+}
 } // namespace
 
 TEST(Delay, LengthFromNoteValueAndTempo)
@@ -92,16 +105,30 @@ TEST(Delay, LengthChangeRefillsSilentlyThenFadesIn)
 
 TEST(Delay, MixZeroSilencesTheReturnButTheLineRuns)
 {
-    EngineDriver engine;
-    auto& channel = engine.channel;
-    channel.setParameterNormalised(delayMix, 0.0f);
-    channel.setParameterNormalised(chorus, 0.0f);
-    channel.setParameterNormalised(mainVolume, 1.0f);
-    float frame[2] = {0.5f, -0.25f};
-    channel.postProcessFrame(frame);
-    EXPECT_FLOAT_EQ(frame[0], 0.4f * 0.5f) << "volume 1 is a gain of 0.4";
-    EXPECT_FLOAT_EQ(frame[1], 0.4f * -0.25f);
-    EXPECT_GT(channel.getDelayLine(0).getLength(), 1);
+    // Whatever the delay holds, at mix 0 only the dry signal passes, at a gain of 0.4 for volume 1.
+    struct Setting
+    {
+        float feedback, length, volume;
+    };
+    std::vector<std::vector<float>> outputs;
+    for (const auto& setting :
+         {Setting{0.9f, 0.0f, 1.0f}, Setting{0.0f, 1.0f, 1.0f}, Setting{0.0f, 1.0f, 0.5f}})
+    {
+        EngineDriver engine;
+        auto& channel = engine.channel;
+        channel.setParameterNormalised(delayMix, 0.0f);
+        channel.setParameterNormalised(chorus, 0.0f);
+        channel.setParameterNormalised(delayFeedback, setting.feedback);
+        channel.setParameterNormalised(delayLength, setting.length);
+        channel.setParameterNormalised(mainVolume, setting.volume);
+        engine.noteOn(60);
+        engine.run(30000);
+        EXPECT_GT(channel.getDelayLine(0).getLength(), 1) << "the line runs";
+        outputs.push_back(engine.left);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]) << "the return is not heard";
+    for (size_t i = 0; i < outputs[1].size(); ++i)
+        ASSERT_EQ(outputs[1][i], 2.0f * outputs[2][i]) << "gain 0.4 against 0.2, frame " << i;
 }
 
 TEST(Chorus, DepthFromParameterAndRate)
@@ -122,7 +149,7 @@ TEST(Chorus, ZeroDepthPassesTheSignalAndDepthDelaysIt)
     {
         still.setDepth(0.0f);
         const float x = (float)i * 0.01f;
-        ASSERT_EQ(still.process(x), x);
+        ASSERT_EQ(chorusFrame(still, x), x);
     }
 
     // With depth the read point stays between the newest sample and 2 * depth frames behind.
@@ -132,7 +159,7 @@ TEST(Chorus, ZeroDepthPassesTheSignalAndDepthDelaysIt)
     {
         moving.setDepth(0.002f);
         const auto newest = (float)i;
-        const float y = moving.process(newest);
+        const float y = chorusFrame(moving, newest);
         ASSERT_LE(y, newest);
         ASSERT_GE(y, newest - 2.0f * 88.0f - 1.0f);
     }
@@ -185,13 +212,13 @@ TEST(Chorus, SkippedSilenceLeavesTheLinesAsProcessingItWould)
         for (int i = 0; i < 40; ++i, ++frame)
         {
             const auto x = (float)(frame % 17) - 8.0f;
-            ASSERT_EQ(processedA.process(x), skippedA.process(x));
-            ASSERT_EQ(processedB.process(-x), skippedB.process(-x));
+            ASSERT_EQ(chorusFrame(processedA, x), chorusFrame(skippedA, x));
+            ASSERT_EQ(chorusFrame(processedB, -x), chorusFrame(skippedB, -x));
         }
         for (int i = 0; i < 63; ++i)
         {
-            processedA.process(0.0f);
-            processedB.process(0.0f);
+            chorusFrame(processedA, 0.0f);
+            chorusFrame(processedB, 0.0f);
         }
         ChorusLine::skipSilentFrames(skippedA, skippedB, 63);
         frame += 63;
@@ -266,7 +293,7 @@ TEST(Chorus, PlannedRunsPlayAndKeepTrackOfSilenceAsFrameByFrame)
         {
             const float x = stretchInput(frame);
             ASSERT_EQ(std::bit_cast<uint32_t>(planned.process(x, i)),
-                      std::bit_cast<uint32_t>(frameByFrame.process(x)))
+                      std::bit_cast<uint32_t>(chorusFrame(frameByFrame, x)))
                 << "frame " << frame;
         }
         planned.finish(count);

@@ -10,6 +10,10 @@ struct EngineDriver
     InstrumentChannel channel;
     std::vector<float> left;
     std::vector<float> right;
+    // Only every heardStep-th frame of a block is heard, as the processor hears every second:
+    // heard[i] says whether frame i was.
+    int heardStep = 1;
+    std::vector<bool> heard;
 
     void midi(int status, int data1, int data2, int frame = 0)
     {
@@ -26,8 +30,10 @@ struct EngineDriver
         const auto start = left.size();
         left.resize(start + (size_t)frames);
         right.resize(start + (size_t)frames);
-        channel.renderFrames(0, frames, left.data() + start, right.data() + start);
+        channel.renderFrames(0, frames, left.data() + start, right.data() + start, heardStep);
         channel.endBlock();
+        for (int i = 0; i < frames; ++i)
+            heard.push_back(i % heardStep == 0);
     }
 
     // Renders in blocks of 1024 frames until `frames` frames have passed.
@@ -42,6 +48,12 @@ struct EngineDriver
     }
 
     SynthBase::Voice* voiceFor(int note) const { return channel.getVoiceForNoteSlot(note); }
+
+    // The amplitude envelope of a sounding voice.
+    VoiceBank::EnvelopeReading ampEnvelope(const SynthBase::Voice* voice) const
+    {
+        return channel.getVoiceBank().ampEnvelope(static_cast<const InstrumentVoice*>(voice)->getLane());
+    }
 
     std::vector<SynthBase::Voice*> activeVoices() const
     {

@@ -1,19 +1,27 @@
 #include "RenderScenarios.h"
 
+#include "ReferenceSound.h"
 #include "VoiceBank.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
+#include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
-// Golden renders pin the instrument's sound: any change that moves a kept sample by more than
-// 1e-6 fails. Set ORVELUND_UPDATE_GOLDEN=1 to rewrite the fixtures after an intended change.
+// Golden renders pin the instrument's sound: any change that moves a kept sample fails. Set
+// ORVELUND_UPDATE_GOLDEN=1 to rewrite the fixtures after an intended change. The plug-in's own
+// sound must also give the plain frame-by-frame sound's samples bit for bit, on every vector unit,
+// at every host rate and block size.
 namespace
 {
 constexpr int frameStride = 16; // every 16th stereo frame is kept
-constexpr float tolerance = 1.0e-6f;
 
 juce::File fixtureFile(const std::string& name)
 {
@@ -31,18 +39,69 @@ std::vector<float> keptFrames(const std::vector<float>& interleaved)
     return kept;
 }
 
-// The scenario through the optimised path (first) and through the straightforward one (second).
-std::pair<std::vector<float>, std::vector<float>> renderBothPaths(const RenderScenario& scenario)
+std::vector<float> renderPlainly(const RenderScenario& scenario)
 {
-    OrvelundAudioProcessor optimised;
     OrvelundAudioProcessor reference;
-    reference.getChannel().setReferencePath(true);
-    return {renderScenario(scenario, optimised), renderScenario(scenario, reference)};
+    reference.getChannel().replaceSound(std::make_unique<ReferenceSound>());
+    return renderScenario(scenario, reference);
+}
+
+// The first sample (interleaved index) where two renders differ in any bit, or -1.
+int64_t firstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]))
+            return (int64_t)i;
+    return -1;
+}
+
+// Expects the plug-in's render of the scenario to be the plain render, bit for bit.
+void expectPlainSamples(const RenderScenario& scenario, const std::string& where)
+{
+    const auto fast = renderScenario(scenario);
+    const auto plain = renderPlainly(scenario);
+    ASSERT_EQ(fast.size(), plain.size()) << where;
+    const auto at = firstDifference(fast, plain);
+    EXPECT_EQ(at, -1) << where << ": frame " << at / 2 << (at % 2 ? " right" : " left") << ", "
+                      << fast[(size_t)std::max<int64_t>(at, 0)] << " instead of "
+                      << plain[(size_t)std::max<int64_t>(at, 0)];
+}
+
+std::string nameOf(const std::string& scenarioName)
+{
+    auto name = scenarioName;
+    for (auto& c : name)
+        if (!std::isalnum((unsigned char)c))
+            c = '_';
+    return name;
 }
 
 class GoldenRender : public ::testing::TestWithParam<RenderScenario>
 {
 };
+
+class HostRate : public ::testing::TestWithParam<double>
+{
+};
+
+// Every vector unit this processor offers in turn, then the best again.
+template <class Body>
+void onEveryVectorUnit(Body&& body)
+{
+    const auto targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE(targets.empty());
+    for (const int64_t target : targets)
+    {
+        hwy::SetSupportedTargetsForTest(target);
+        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+        EXPECT_STREQ(VoiceBank::getTargetName(), hwy::TargetName(target));
+        body(std::string(hwy::TargetName(target)));
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
 } // namespace
 
 TEST_P(GoldenRender, MatchesFixture)
@@ -65,45 +124,36 @@ TEST_P(GoldenRender, MatchesFixture)
     ASSERT_EQ(data.getSize(), kept.size() * sizeof(float));
     const auto* expectedData = static_cast<const float*>(data.getData());
     const std::vector<float> expected(expectedData, expectedData + kept.size());
-    const auto [worst, worstIndex] = largestDifference(kept, expected);
-    EXPECT_LE(worst, tolerance) << "frame " << (worstIndex / 2) * frameStride
-                                << (worstIndex % 2 ? " right" : " left") << ": " << kept[worstIndex]
-                                << " instead of " << expected[worstIndex];
+    const auto at = firstDifference(kept, expected);
+    EXPECT_EQ(at, -1) << "frame " << (at / 2) * frameStride << (at % 2 ? " right" : " left") << ": "
+                      << kept[(size_t)std::max<int64_t>(at, 0)] << " instead of "
+                      << expected[(size_t)std::max<int64_t>(at, 0)];
 }
 
-TEST_P(GoldenRender, OptimisedPathMatchesTheReferencePath)
+TEST_P(GoldenRender, IsThePlainSoundOnEveryVectorUnit)
 {
-    // The optimised path is exact but for its vector sines and filter tangents, which may differ
-    // from the C library's in the last bit; on every sample, not only the kept ones, that stays
-    // within the golden tolerance.
-    const auto [fast, slow] = renderBothPaths(GetParam());
-    ASSERT_EQ(fast.size(), slow.size());
-    const auto [worst, worstIndex] = largestDifference(fast, slow);
-    EXPECT_LE(worst, tolerance) << "frame " << worstIndex / 2 << ": " << fast[worstIndex] << " instead of "
-                                << slow[worstIndex];
+    onEveryVectorUnit([](const std::string& target)
+                      { expectPlainSamples(GetParam(), target + ", " + GetParam().name); });
 }
 
-TEST(GoldenRenderBound, OptimisedPathStaysWithinTheBoundAtTheHighestHostRate)
+TEST_P(HostRate, EveryScenarioAtEveryBlockSizeIsThePlainSound)
 {
-    // The filter tangents differ from the C library's most where the angle pi·cutoff/rate is
-    // smallest, that is at the highest host rates; everything moving at once recomputes them
-    // every frame.
-    for (auto scenario : {worstCaseScenario(), demoScenario()})
-    {
-        scenario.settings.sampleRate = 192000.0;
-        scenario.seconds = 1.0;
-        const auto [fast, slow] = renderBothPaths(scenario);
-        ASSERT_EQ(fast.size(), slow.size());
-        const auto [worst, worstIndex] = largestDifference(fast, slow);
-        EXPECT_LE(worst, tolerance) << scenario.name << ", frame " << worstIndex / 2;
-    }
+    // Two host blocks of smoothing per parameter change, so the block size moves every ramp; the
+    // rate moves every filter's angle, the envelopes' frame counts and the delay's length.
+    for (const auto& scenario : goldenScenarios())
+        for (const int block : {1, 7, 256, 4096})
+        {
+            const auto run = atHostRate(scenario, GetParam(), block, block == 1 ? 0.3 : 0.8);
+            expectPlainSamples(run, scenario.name + " at " + std::to_string((int)GetParam()) +
+                                        " Hz, blocks of " + std::to_string(block));
+        }
 }
 
 TEST(EffectsOnSilence, SkippedFramesLeaveTheSoundOfTheNextNoteUnchanged)
 {
     // Once the delay, its filters and the chorus hold nothing but zeros, silent frames only move
     // their clocks on. With no delay feedback that state comes within seconds of a release; the
-    // note after it must sound exactly as the straightforward path plays it.
+    // note after it must sound exactly as the plain sound plays it.
     RenderScenario scenario;
     scenario.name = "silence-between-notes";
     scenario.seconds = 5.0;
@@ -119,53 +169,20 @@ TEST(EffectsOnSilence, SkippedFramesLeaveTheSoundOfTheNextNoteUnchanged)
     note(4.0, true);
     note(4.5, false);
 
-    const auto [fast, slow] = renderBothPaths(scenario);
+    const auto fast = renderScenario(scenario);
+    const auto slow = renderPlainly(scenario);
     ASSERT_EQ(fast.size(), slow.size());
 
     // Silent stretch before the second note: the skipping was in use.
     const auto silentFrom = (size_t)(3.5 * scenario.settings.sampleRate) * 2;
     const auto secondNote = (size_t)(4.0 * scenario.settings.sampleRate) * 2;
     for (size_t i = silentFrom; i < secondNote; ++i)
-        ASSERT_EQ(slow[i], 0.0f) << "the reference is not silent yet at frame " << i / 2;
-    const auto [worst, index] = largestDifference(fast, slow);
-    EXPECT_LE(worst, tolerance) << "frame " << index / 2;
+        ASSERT_EQ(slow[i], 0.0f) << "the plain sound is not silent yet at frame " << i / 2;
+    EXPECT_EQ(firstDifference(fast, slow), -1);
     float peak = 0.0f;
     for (size_t i = secondNote; i < fast.size(); ++i)
         peak = std::max(peak, std::abs(fast[i]));
     EXPECT_GT(peak, 0.05f) << "the second note sounds";
-}
-
-TEST(VectorUnits, EveryUnitThisProcessorOffersRendersLikeTheReference)
-{
-    // The build carries the voices' code for several vector units and picks one at run time; each
-    // one this machine can run must sound the same, down to the golden tolerance.
-    const auto scenarios = goldenScenarios();
-    std::vector<std::vector<float>> references;
-    for (const auto& scenario : scenarios)
-    {
-        OrvelundAudioProcessor reference;
-        reference.getChannel().setReferencePath(true);
-        references.push_back(renderScenario(scenario, reference));
-    }
-
-    const auto targets = hwy::SupportedAndGeneratedTargets();
-    ASSERT_FALSE(targets.empty());
-    for (const int64_t target : targets)
-    {
-        hwy::SetSupportedTargetsForTest(target);
-        hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-        EXPECT_STREQ(VoiceBank::getTargetName(), hwy::TargetName(target));
-        for (size_t i = 0; i < scenarios.size(); ++i)
-        {
-            OrvelundAudioProcessor optimised;
-            const auto samples = renderScenario(scenarios[i], optimised);
-            const auto [worst, index] = largestDifference(samples, references[i]);
-            EXPECT_LE(worst, tolerance)
-                << hwy::TargetName(target) << ", " << scenarios[i].name << ", frame " << index / 2;
-        }
-    }
-    hwy::SetSupportedTargetsForTest(0);
-    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
 }
 
 TEST(GoldenRenderSanity, ScenariosSoundAndStayInRange)
@@ -182,11 +199,8 @@ TEST(GoldenRenderSanity, ScenariosSoundAndStayInRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenRender, ::testing::ValuesIn(goldenScenarios()),
-                         [](const auto& testInfo)
-                         {
-                             auto name = testInfo.param.name;
-                             for (auto& c : name)
-                                 if (!std::isalnum((unsigned char)c))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& testInfo) { return nameOf(testInfo.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostRate,
+                         ::testing::Values(22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0),
+                         [](const auto& testInfo) { return std::to_string((int)testInfo.param); });

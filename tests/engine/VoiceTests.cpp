@@ -1,5 +1,6 @@
 #include "EngineDriver.h"
 #include "InstrumentVoice.h"
+#include "ReferenceSound.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,17 @@ using namespace ParameterIndex;
 
 namespace
 {
-InstrumentVoice& startVoice(EngineDriver& engine, int note, int velocity)
+NoteStart noteStartAt(const EngineDriver& engine, int velocity)
 {
-    engine.noteOn(note, velocity);
-    engine.block(1);
-    return *static_cast<InstrumentVoice*>(engine.voiceFor(note));
+    return InstrumentVoice::noteStart(engine.channel, 261.6255653006f, (float)velocity / 127.0f);
+}
+
+AdsrEnvelope startedEnvelope(const NoteStart& start)
+{
+    auto times = start.ampParameters;
+    AdsrEnvelope envelope;
+    envelope.start(times, start.ampRate);
+    return envelope;
 }
 } // namespace
 
@@ -38,10 +45,10 @@ TEST(Voice, VelocityFactorsFollowTheirSwitches)
     {
         EngineDriver engine;
         engine.channel.setParameterNormalised(c.switchIndex, c.on ? 1.0f : 0.0f);
-        const auto& voice = startVoice(engine, 60, c.velocity);
-        EXPECT_FLOAT_EQ(voice.getVolumeVelocityFactor(), c.volume) << c.switchIndex << " " << c.velocity;
-        EXPECT_FLOAT_EQ(voice.getFilterVelocityFactor(), c.filter);
-        EXPECT_FLOAT_EQ(voice.getFeedbackVelocityFactor(), c.feedback);
+        const auto start = noteStartAt(engine, c.velocity);
+        EXPECT_FLOAT_EQ(start.volumeVelocityFactor, c.volume) << c.switchIndex << " " << c.velocity;
+        EXPECT_FLOAT_EQ(start.filterVelocityFactor, c.filter);
+        EXPECT_FLOAT_EQ(start.feedbackVelocityFactor, c.feedback);
     }
     EXPECT_NEAR(smallest * 0.7f + 0.3f, 0.30004f, 1e-5);
 }
@@ -53,39 +60,44 @@ TEST(Voice, EnvelopeTimesComeFromParametersAtNoteStart)
     engine.channel.setParameterPlain(adsrAttack, 0.5f);
     engine.channel.setParameterPlain(adsrRelease, 0.5f);
     engine.channel.setParameterPlain(modAttack, 1.5f);
-    auto& voice = startVoice(engine, 60, 100);
+    const auto start = noteStartAt(engine, 100);
 
-    EXPECT_NEAR(voice.getAmpParameters().attack, 0.5f * 0.5f * 0.5f * 6.0f, 1e-5);
-    EXPECT_NEAR(voice.getAmpParameters().release, 0.5f * 0.5f * 6.0f, 1e-5)
-        << "release is squared, not cubed";
-    EXPECT_NEAR(voice.getModParameters().attack, 0.75f * 1.5f, 1e-5);
-    EXPECT_NEAR(voice.getAmpEnvelope().getAttackFrames(), (int)(std::sqrt(0.75f) * 88200.0f), 1);
+    EXPECT_NEAR(start.ampParameters.attack, 0.5f * 0.5f * 0.5f * 6.0f, 1e-5);
+    EXPECT_NEAR(start.ampParameters.release, 0.5f * 0.5f * 6.0f, 1e-5) << "release is squared, not cubed";
+    EXPECT_NEAR(start.modParameters.attack, 0.75f * 1.5f, 1e-5);
+    const int attackFrames = startedEnvelope(start).getAttackFrames();
+    EXPECT_NEAR(attackFrames, (int)(std::sqrt(0.75f) * 88200.0f), 1);
 
-    // Changing the parameter later does not touch the sounding note.
+    // Changing the parameter later does not touch the sounding note: its attack climbs on at the
+    // pace it started with.
+    engine.noteOn(60);
+    engine.block(1000);
     engine.channel.setParameterPlain(adsrAttack, 0.1f);
-    engine.block(1);
-    EXPECT_NEAR(voice.getAmpParameters().attack, 0.75f, 1e-5);
+    engine.block(1000);
+    const auto envelope = engine.ampEnvelope(engine.voiceFor(60));
+    EXPECT_EQ(envelope.state, AdsrEnvelope::State::attack);
+    EXPECT_NEAR(envelope.level, 2000.0f / (float)attackFrames, 1e-5);
 }
 
 TEST(Voice, VelocityShortensTheAttackWhenSwitchedOn)
 {
     EngineDriver engine;
     engine.channel.setParameterPlain(adsrAttack, 0.5f);
-    auto& voice = startVoice(engine, 60, 127);
-    EXPECT_FLOAT_EQ(voice.getAmpParameters().attack, 0.0001f) << "full velocity: 0.000001, clamped";
+    EXPECT_FLOAT_EQ(noteStartAt(engine, 127).ampParameters.attack, 0.0001f)
+        << "full velocity: 0.000001, clamped";
 }
 
 TEST(Voice, ShapedOscillatorMorphAndWidth)
 {
     // Width 0.1: a whole sine in the first tenth of the period, then rest just below zero.
-    EXPECT_NEAR(InstrumentVoice::shapedOscillator(0.025, 0.1f, 0.0f), 1.0f, 1e-6);
-    EXPECT_NEAR(InstrumentVoice::shapedOscillator(0.075, 0.1f, 0.0f), -1.0f, 1e-6);
-    EXPECT_NEAR(InstrumentVoice::shapedOscillator(0.5, 0.1f, 0.0f), -0.000628f, 1e-6);
-    EXPECT_NEAR(InstrumentVoice::shapedOscillator(0.99, 0.1f, 0.75f), -0.75f, 1e-3)
+    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.025, 0.1f, 0.0f), 1.0f, 1e-6);
+    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.075, 0.1f, 0.0f), -1.0f, 1e-6);
+    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.5, 0.1f, 0.0f), -0.000628f, 1e-6);
+    EXPECT_NEAR(ReferenceSound::shapedOscillator(0.99, 0.1f, 0.75f), -0.75f, 1e-3)
         << "morph weighs the square's -1";
 
     const float s = std::sin((float)(2.0 * M_PI * 0.1));
-    EXPECT_FLOAT_EQ(InstrumentVoice::shapedOscillator(0.1, 1.0f, 0.75f), 0.75f * (1.0f - s) + s);
+    EXPECT_FLOAT_EQ(ReferenceSound::shapedOscillator(0.1, 1.0f, 0.75f), 0.75f * (1.0f - s) + s);
 }
 
 TEST(Voice, ModulatorRatioTable)
@@ -98,37 +110,31 @@ TEST(Voice, ModulatorRatioTable)
 
 TEST(Voice, FilterLimits)
 {
-    EXPECT_EQ(InstrumentVoice::filterCutoff(440.0, 1.0f, 1.0f), 15000.0f);
-    EXPECT_EQ(InstrumentVoice::filterCutoff(8.1757989156, 0.0f, 1.0f), 60.0f);
-    EXPECT_FLOAT_EQ(InstrumentVoice::filterCutoff(440.0, 0.5f, 1.0f),
+    EXPECT_EQ(ReferenceSound::filterCutoff(440.0, 1.0f, 1.0f), 15000.0f);
+    EXPECT_EQ(ReferenceSound::filterCutoff(8.1757989156, 0.0f, 1.0f), 60.0f);
+    EXPECT_FLOAT_EQ(ReferenceSound::filterCutoff(440.0, 0.5f, 1.0f),
                     (float)((20000.0 - 440.0) * 0.25 + 440.0));
-    EXPECT_EQ(InstrumentVoice::filterDamping(2.9f, 0.2f), (double)0.04f);
-    EXPECT_FLOAT_EQ((float)InstrumentVoice::filterDamping(2.7f, 0.2f), 0.3f * 0.2f);
-}
-
-TEST(Voice, CarrierWidthFollowsItsParameter)
-{
-    EngineDriver engine;
-    engine.channel.setParameterNormalised(osc1Width, 1.0f);
-    auto& voice = startVoice(engine, 60, 100);
-    EXPECT_NEAR(voice.getCarrierWidth(), 0.1f, 1e-6);
+    EXPECT_EQ(ReferenceSound::filterDamping(2.9f, 0.2f), (double)0.04f);
+    EXPECT_FLOAT_EQ((float)ReferenceSound::filterDamping(2.7f, 0.2f), 0.3f * 0.2f);
 }
 
 TEST(Voice, FinishesOnTheFrameItsReleaseReachesZero)
 {
     EngineDriver engine;
-    auto& voice = startVoice(engine, 69, 100);
+    const int releaseFrames = startedEnvelope(noteStartAt(engine, 100)).getReleaseFrames();
+    engine.noteOn(69);
+    engine.block(1);
+    auto* voice = engine.voiceFor(69);
     engine.block(20000);
     engine.noteOff(69);
     engine.block(1); // the note-off is dispatched on this frame and the release starts
-    const int releaseFrames = voice.getAmpEnvelope().getReleaseFrames();
-    ASSERT_EQ(voice.getAmpEnvelope().getState(), AdsrEnvelope::State::release);
+    ASSERT_EQ(engine.ampEnvelope(voice).state, AdsrEnvelope::State::release);
 
     engine.block(releaseFrames - 2);
-    EXPECT_FALSE(voice.isInFreeList());
+    EXPECT_FALSE(voice->isInFreeList());
     EXPECT_NE(engine.left.back(), 0.0f);
     engine.block(1);
-    EXPECT_TRUE(voice.isInFreeList()) << "finished on the frame its level became 0";
+    EXPECT_TRUE(voice->isInFreeList()) << "finished on the frame its level became 0";
 }
 
 TEST(Voice, ProducesTheNotesPitch)

@@ -5,6 +5,7 @@
 #include "DemoPhrase.h"
 #include "MidiFileLoader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -155,8 +156,39 @@ std::vector<RenderScenario> goldenScenarios()
         scenarios.push_back(builder.build());
     }
 
+    {
+        // Notes of several velocities through the filter's velocity amount, its cutoff and
+        // resonance moving every block, at the highest host rate: the filter's coefficients then
+        // change every frame, at angles where the filter is most sensitive to their last bits.
+        ScenarioBuilder builder("velocity-cutoff-192k", 192000.0, 512);
+        builder.parameter(highCutVelMod, 1.0f).parameter(highcutReso, 0.8f).tempo(std::nullopt).length(1.0);
+        const int velocities[] = {1, 9, 30, 57, 88, 127};
+        for (int i = 0; i < 6; ++i)
+            builder.note(45 + 5 * i, 0.02 * i, 0.6 + 0.05 * i, velocities[i]);
+        for (int block = 0; block * 512 < 192000; ++block)
+        {
+            const double seconds = block * 512 / 192000.0;
+            builder.at(seconds, controller(18 + highcutFreq,
+                                           20 + (int)std::lround(50.0 + 50.0 * std::sin(block * 0.05))));
+            builder.at(seconds,
+                       controller(18 + highcutReso, 90 + (int)std::lround(30.0 * std::sin(block * 0.11))));
+        }
+        scenarios.push_back(builder.build());
+    }
+
     scenarios.push_back(worstCaseScenario());
     return scenarios;
+}
+
+RenderScenario atHostRate(RenderScenario scenario, double sampleRate, int blockSize, double seconds)
+{
+    const double scale = sampleRate / scenario.settings.sampleRate;
+    for (auto& event : scenario.events)
+        event.samplePosition = (int64_t)std::llround((double)event.samplePosition * scale);
+    scenario.settings.sampleRate = sampleRate;
+    scenario.settings.blockSize = blockSize;
+    scenario.seconds = std::min(scenario.seconds, seconds);
+    return scenario;
 }
 
 RenderScenario worstCaseScenario()

@@ -26,6 +26,10 @@ RenderScenario worstCaseScenario();
 // The scenarios whose output is kept as golden fixtures.
 std::vector<RenderScenario> goldenScenarios();
 
+// The same scenario at another host rate and block size, its events at the same times, at most
+// `seconds` long.
+RenderScenario atHostRate(RenderScenario scenario, double sampleRate, int blockSize, double seconds);
+
 // The instrument parameter with this index as the processor publishes it, found by name.
 juce::AudioProcessorParameter* findInstrumentParameter(juce::AudioProcessor& processor, int index);
 
