@@ -79,7 +79,6 @@ public:
     void forgetController(int parameterIndex);
     // The controller a parameter answers; -1: none.
     int getControllerFor(int parameterIndex) const;
-    int getControllerForParameter(int index) const { return getControllerFor(index); }
     int getParameterForController(int controllerNumber) const;
     ControllerMap getControllerMap() const;
     // Replaces the whole map (undo); a map that binds a parameter twice, binds a reserved

@@ -48,7 +48,8 @@ public:
             return false;
         text = juce::String::fromUTF8(start, (int)length);
         position += length;
-        return true;
+        // What JUCE lets through but would not write back the same (overlong forms) is damage.
+        return text.getNumBytesAsUTF8() == length && std::memcmp(text.toRawUTF8(), start, length) == 0;
     }
 
     bool atEnd() const { return position == size; }

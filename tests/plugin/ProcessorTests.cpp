@@ -100,8 +100,8 @@ TEST(Processor, ParametersMatchTheDescriptorTable)
         EXPECT_EQ(parameters[i]->getDefaultValue(), descriptor.defaultValue);
         EXPECT_EQ(parameters[i]->getValue(), descriptor.defaultValue);
         EXPECT_TRUE(parameters[i]->isAutomatable());
-        EXPECT_EQ(processor.getControllerForParameter(i), i == 0 ? 7 : 18 + i);
-        EXPECT_EQ(processor.getParameterForController(processor.getControllerForParameter(i)), i);
+        EXPECT_EQ(processor.getControllerFor(i), i == 0 ? 7 : 18 + i);
+        EXPECT_EQ(processor.getParameterForController(processor.getControllerFor(i)), i);
     }
     EXPECT_EQ(parameters[mainVolume]->getCurrentValueAsText(), "70%");
     EXPECT_EQ(processor.getParameterForController(1), -1);

@@ -313,6 +313,15 @@ TEST_F(SessionSetup, DamagedBlocksAreIgnoredAndTheValuesStillLoad)
              return c;
          },
          false, false},
+        {"an overlong UTF-8 form",
+         [&]
+         {
+             auto c = good;
+             c[(size_t)firstText] = (char)0xC1;
+             c[(size_t)firstText + 1] = (char)0x81;
+             return c;
+         },
+         false, false},
         {"a zero byte in a text",
          [&]
          {
