@@ -772,7 +772,14 @@ void ParvelEditor::showMenu(juce::PopupMenu menu, juce::Component* parent)
         juce::Rectangle<int>().withPosition(juce::Desktop::getMousePosition()));
     if (parent != nullptr)
         options = options.withParentComponent(parent);
-    menu.showMenuAsync(options);
+    // Some X servers leave the closed menu's pixels on an embedded window until it paints again.
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    menu.showMenuAsync(options,
+                       [safe](int)
+                       {
+                           if (safe != nullptr)
+                               safe->repaint();
+                       });
 }
 
 void ParvelEditor::chooseWindow(bool compactLayout, int percent)
