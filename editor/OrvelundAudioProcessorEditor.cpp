@@ -48,6 +48,8 @@ juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
 OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcessor& owner,
                                                            const SharedDataFolder& sharedData)
     : ParvelEditor(owner, sharedData)
+    , instrument(owner)
+    , seenMapChanges(owner.getControllerMapChanges())
 {
     // 1. The skin.
     background.setFillColour(juce::Colour(contentColour));
@@ -330,12 +332,179 @@ void OrvelundAudioProcessorEditor::layoutCompact()
 //==============================================================================
 void OrvelundAudioProcessorEditor::timerTick()
 {
+    noticeLearnedController();
+    if (const auto status = getStatusText(); status != shownStatus)
+    {
+        shownStatus = status;
+        refreshBackground();
+    }
+
     // The tempo knob means nothing while the delay follows the host's tempo.
     const bool unlocked = getValue(delaySyncToHost) < 0.5f;
     if (delayTempo.isEnabled() == unlocked)
         return;
     delayTempo.setEnabled(unlocked);
     delayTempo.setAlpha(unlocked ? 1.0f : lockedTempoAlpha);
+}
+
+juce::PopupMenu OrvelundAudioProcessorEditor::createWindowMenu()
+{
+    auto menu = ParvelEditor::createWindowMenu();
+    juce::Component::SafePointer<OrvelundAudioProcessorEditor> safe(this);
+    const auto later = [safe](auto&& action)
+    {
+        return [safe, action]
+        {
+            if (safe != nullptr)
+                action(*safe);
+        };
+    };
+    menu.addSectionHeader("Tuning");
+    menu.addItem("Load Scala tuning (.scl)...", later([](auto& e) { e.chooseTuningFile(false); }));
+    menu.addItem("Load keyboard mapping (.kbm)...", later([](auto& e) { e.chooseTuningFile(true); }));
+    menu.addItem("Standard tuning", true, instrument.getTuning().isStandard(),
+                 later([](auto& e) { e.useStandardTuning(); }));
+    menu.addSectionHeader("MIDI");
+    menu.addItem("Save MIDI map as default",
+                 later(
+                     [](auto& e)
+                     {
+                         if (!e.instrument.saveControllerMapAsDefault())
+                             e.showMessage("MIDI map not saved", "The settings file could not be written.");
+                     }));
+    return menu;
+}
+
+void OrvelundAudioProcessorEditor::addParameterItems(juce::PopupMenu& menu, MBParameterComponent* control,
+                                                     int index)
+{
+    ParvelEditor::addParameterItems(menu, control, index);
+    juce::Component::SafePointer<OrvelundAudioProcessorEditor> safe(this);
+    const int controller = instrument.getControllerFor(index);
+    menu.addSeparator();
+    menu.addItem(juce::PopupMenu::Item(controller >= 0 ? "CC " + juce::String(controller) : "No MIDI CC")
+                     .setEnabled(false));
+    const bool learning = instrument.getLearningParameter() == index;
+    menu.addItem(learning ? "Learn MIDI CC (move a controller)" : "Learn MIDI CC", true, learning,
+                 [safe, index, learning]
+                 {
+                     if (safe != nullptr)
+                         safe->learnController(learning ? -1 : index);
+                 });
+    menu.addItem("Forget MIDI CC", controller >= 0, false,
+                 [safe, index]
+                 {
+                     if (safe != nullptr)
+                         safe->forgetController(index);
+                 });
+}
+
+juce::String OrvelundAudioProcessorEditor::getStatusText()
+{
+    return instrument.getTuning().isStandard() ? juce::String() : instrument.getTuningName();
+}
+
+void OrvelundAudioProcessorEditor::learnController(int index)
+{
+    // The map as it stands is what undo goes back to, whichever controller moves.
+    mapBeforeLearn = index >= 0 ? std::optional(instrument.getControllerMap()) : std::nullopt;
+    instrument.learnController(index);
+    seenMapChanges = instrument.getControllerMapChanges();
+}
+
+void OrvelundAudioProcessorEditor::forgetController(int index)
+{
+    const auto before = instrument.getControllerMap();
+    instrument.forgetController(index);
+    const auto after = instrument.getControllerMap();
+    seenMapChanges = instrument.getControllerMapChanges();
+    if (after == before)
+        return;
+    auto& owner = instrument;
+    getEditHistory().record(
+        "Forget MIDI CC", [&owner, before] { owner.setControllerMap(before); },
+        [&owner, after] { owner.setControllerMap(after); });
+}
+
+void OrvelundAudioProcessorEditor::noticeLearnedController()
+{
+    const auto changes = instrument.getControllerMapChanges();
+    if (changes == seenMapChanges)
+        return;
+    seenMapChanges = changes;
+    if (!mapBeforeLearn || instrument.getLearningParameter() >= 0)
+        return;
+    const auto before = *mapBeforeLearn;
+    mapBeforeLearn.reset();
+    const auto after = instrument.getControllerMap();
+    if (after == before)
+        return;
+    auto& owner = instrument;
+    getEditHistory().record(
+        "Learn MIDI CC", [&owner, before] { owner.setControllerMap(before); },
+        [&owner, after] { owner.setControllerMap(after); });
+}
+
+void OrvelundAudioProcessorEditor::chooseTuningFile(bool keyboardMapping)
+{
+    if (tuningDialog == nullptr)
+        tuningDialog = createNativePresetFileDialog();
+    if (tuningDialog->isShowing())
+        return;
+    PresetFileDialog::Request request;
+    request.title = keyboardMapping ? "Load Keyboard Mapping" : "Load Scala Tuning";
+    request.pattern = keyboardMapping ? "*.kbm" : "*.scl";
+    request.initialFolder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    juce::Component::SafePointer<OrvelundAudioProcessorEditor> safe(this);
+    tuningDialog->show(request,
+                       [safe, keyboardMapping](const juce::File& chosen)
+                       {
+                           if (safe != nullptr && chosen != juce::File())
+                               safe->loadTuningFile(chosen, keyboardMapping);
+                       });
+}
+
+bool OrvelundAudioProcessorEditor::loadTuningFile(const juce::File& file, bool keyboardMapping)
+{
+    bool loaded = false;
+    changeTuning(keyboardMapping ? "Load keyboard mapping" : "Load tuning",
+                 [&]
+                 {
+                     const auto problem = keyboardMapping ? instrument.loadKeyboardMappingFile(file)
+                                                          : instrument.loadScalaFile(file);
+                     loaded = problem.isEmpty();
+                     return problem;
+                 });
+    return loaded;
+}
+
+void OrvelundAudioProcessorEditor::useStandardTuning()
+{
+    changeTuning("Standard tuning",
+                 [this]
+                 {
+                     instrument.resetTuning();
+                     return juce::String();
+                 });
+}
+
+void OrvelundAudioProcessorEditor::changeTuning(const juce::String& stepName,
+                                                const std::function<juce::String()>& change)
+{
+    const auto before = instrument.getTuning();
+    if (const auto problem = change(); problem.isNotEmpty())
+    {
+        showMessage("Tuning not loaded", problem);
+        return;
+    }
+    const auto after = instrument.getTuning();
+    if (after == before)
+        return;
+    auto& owner = instrument;
+    getEditHistory().record(
+        stepName, [&owner, before] { owner.setTuning(before); }, [&owner, after] { owner.setTuning(after); });
+    shownStatus = getStatusText();
+    refreshBackground();
 }
 
 std::optional<float> OrvelundAudioProcessorEditor::parseValueText(int index, const juce::String& text)

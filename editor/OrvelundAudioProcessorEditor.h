@@ -3,8 +3,12 @@
 #include "EditorLayout.h"
 #include "OrvelundAudioProcessor.h"
 #include "ParvelEditor.h"
+#include "PresetFileDialog.h"
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 // Orvelund's window: one control for every parameter, on three pages (carrier, modulator,
 // effects and master), placed for the full and the compact layout, with the product's own
@@ -23,6 +27,17 @@ public:
     bool shouldShowValuePopup(int index) override;
     std::optional<float> parseValueText(int index, const juce::String& text) override;
     juce::String valueEntryText(int index) override;
+    // The window menu with the tuning and the MIDI map; each control's menu with its controller.
+    juce::PopupMenu createWindowMenu() override;
+    void addParameterItems(juce::PopupMenu& menu, MBParameterComponent* control, int index) override;
+    juce::String getStatusText() override;
+    // Loads a tuning file (a scale, or a keyboard mapping) as one undoable step; a file that is
+    // not one shows why, and the tuning stays as it was. What the file dialogs call.
+    bool loadTuningFile(const juce::File& file, bool keyboardMapping);
+    void useStandardTuning();
+    // Arms MIDI learn for a parameter, or forgets its controller, as undoable steps.
+    void learnController(int index);
+    void forgetController(int index);
     void paintBackground(juce::Graphics& g, float width, float height) override;
     void layoutFull() override;
     void layoutCompact() override;
@@ -62,6 +77,17 @@ public:
 
 private:
     void applyLayout(const EditorLayout::Layout& layout);
+    void chooseTuningFile(bool keyboardMapping);
+    void changeTuning(const juce::String& stepName, const std::function<juce::String()>& change);
+    // A learn the audio thread completed since the last tick becomes an undoable step.
+    void noticeLearnedController();
+
+    OrvelundAudioProcessor& instrument;
+    std::unique_ptr<PresetFileDialog> tuningDialog;
+    // The map before the armed learn, and the change count the window last saw.
+    std::optional<OrvelundAudioProcessor::ControllerMap> mapBeforeLearn;
+    uint32_t seenMapChanges = 0;
+    juce::String shownStatus;
     // Puts a check box's 16-unit box at (x, y) inside its 32-unit bounds, moving its caption by
     // half the difference once for each caption position.
     void placeCheckbox(ParvelCheckbox& box, int x, int y);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -59,6 +60,66 @@ UserSettings userSettingsOf(ParvelAudioProcessor& processor)
 {
     return UserSettings(processor.getPresetStore().getFolders().userSettingsFile());
 }
+} // namespace
+
+namespace
+{
+// A note on a panel like the menus', closed by a click on it.
+class WindowMessage : public juce::Component
+{
+public:
+    WindowMessage(const juce::String& titleText, const juce::String& bodyText, const juce::Font& font)
+        : title(titleText)
+        , body(bodyText)
+        , textFont(font.withHeight(MBMenuLookAndFeel::fontHeight))
+    {
+        setName("message");
+    }
+
+    juce::String getText() const { return title + "\n" + body; }
+
+    // Wide enough for its longest line within a limit, high enough for the wrapped text.
+    juce::Rectangle<int> idealBounds(int maximumWidth) const
+    {
+        const int width =
+            juce::jlimit(200, maximumWidth, (int)textFont.getStringWidthFloat(body) + 2 * margin);
+        juce::AttributedString text;
+        text.append(body, textFont);
+        juce::TextLayout layout;
+        layout.createLayout(text, (float)(width - 2 * margin));
+        return {width, (int)std::ceil(layout.getHeight()) + (int)textFont.getHeight() + 3 * margin};
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        const auto area = getLocalBounds().toFloat().reduced(0.5f);
+        g.setColour(juce::Colour(MBMenuLookAndFeel::panelColour));
+        g.fillRoundedRectangle(area, 4.0f);
+        g.setColour(juce::Colour(MBMenuLookAndFeel::outlineColour));
+        g.drawRoundedRectangle(area, 4.0f, 1.0f);
+        auto inner = getLocalBounds().reduced(margin);
+        g.setColour(juce::Colour(MBMenuLookAndFeel::textColour));
+        g.setFont(textFont.boldened());
+        g.drawText(title, inner.removeFromTop((int)textFont.getHeight()), juce::Justification::centredLeft,
+                   true);
+        inner.removeFromTop(margin);
+        g.setFont(textFont);
+        g.drawFittedText(body, inner, juce::Justification::topLeft, 8, 1.0f);
+    }
+
+    void mouseDown(const juce::MouseEvent&) override
+    {
+        if (onDismiss)
+            onDismiss();
+    }
+
+    std::function<void()> onDismiss;
+
+private:
+    static constexpr int margin = 8;
+    juce::String title, body;
+    juce::Font textFont;
+};
 } // namespace
 
 ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDataFolder& sharedData)
@@ -352,7 +413,9 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
         g.drawImage(presetCornerImage, {width - w, compact ? 0.0f : height - h, w, h});
     }
     g.setColour(juce::Colour(versionColour));
-    const auto version = "v" + juce::String(ORVELUND_VERSION_STRING);
+    auto version = "v" + juce::String(ORVELUND_VERSION_STRING);
+    if (const auto status = getStatusText(); status.isNotEmpty())
+        version = status + "   " + version;
     if (compact)
     {
         const float left = (float)juce::jmax(tabBarX, tabs.getRight());
@@ -605,6 +668,41 @@ void ParvelEditor::closeValueEntry(bool apply)
     juce::MessageManager::callAsync([doomed = std::shared_ptr<juce::TextEditor>(std::move(field))] {});
 }
 
+void ParvelEditor::showMessage(const juce::String& title, const juce::String& text)
+{
+    auto note =
+        std::make_unique<WindowMessage>(title, text, assets.getFont(WidgetSetUp::Assets::regularFont));
+    const auto area = content.getLocalBounds();
+    note->setBounds(
+        note->idealBounds(area.getWidth() * 2 / 3).withCentre(area.getCentre()).constrainedWithin(area));
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    note->onDismiss = [safe]
+    {
+        if (safe == nullptr || safe->message == nullptr)
+            return;
+        safe->content.removeChildComponent(safe->message.get());
+        // Deleted after the click that closed it has left it.
+        juce::MessageManager::callAsync(
+            [doomed = std::shared_ptr<juce::Component>(std::move(safe->message))] {});
+    };
+    if (message != nullptr)
+        content.removeChildComponent(message.get());
+    message = std::move(note);
+    content.addAndMakeVisible(*message);
+}
+
+juce::String ParvelEditor::getMessageText() const
+{
+    auto* note = dynamic_cast<WindowMessage*>(message.get());
+    return note != nullptr ? note->getText() : juce::String();
+}
+
+void ParvelEditor::refreshBackground()
+{
+    background.render(content, designSize.x, designSize.y);
+    repaint();
+}
+
 bool ParvelEditor::undoEdit()
 {
     return getEditHistory().undo();
@@ -674,7 +772,14 @@ void ParvelEditor::showMenu(juce::PopupMenu menu, juce::Component* parent)
         juce::Rectangle<int>().withPosition(juce::Desktop::getMousePosition()));
     if (parent != nullptr)
         options = options.withParentComponent(parent);
-    menu.showMenuAsync(options);
+    // Some X servers leave the closed menu's pixels on an embedded window until it paints again.
+    juce::Component::SafePointer<ParvelEditor> safe(this);
+    menu.showMenuAsync(options,
+                       [safe](int)
+                       {
+                           if (safe != nullptr)
+                               safe->repaint();
+                       });
 }
 
 void ParvelEditor::chooseWindow(bool compactLayout, int percent)

@@ -60,6 +60,8 @@ public:
     virtual std::unique_ptr<ParvelTooltip> createValuePopup();
     virtual PresetViewStyle createPresetViewStyle();
     virtual juce::Colour getBackgroundColour() const { return juce::Colour(windowColour); }
+    // A short note the window shows beside its version (for example a tuning's name).
+    virtual juce::String getStatusText() { return {}; }
     virtual bool shouldShowValuePopup(int) { return true; }
     // The value a typed text stands for, or nothing for a text that is no value of the parameter.
     virtual std::optional<float> parseValueText(int, const juce::String&) { return std::nullopt; }
@@ -113,6 +115,13 @@ public:
     // it (as one undoable step), Escape or a click elsewhere closes it unchanged.
     void showValueEntry(MBParameterComponent* control, int index);
     juce::TextEditor* getValueEntry() { return valueEntry.get(); }
+    // A message in the window's own style over the middle of the content, until it is clicked
+    // or another replaces it (a file that could not be read, for example).
+    void showMessage(const juce::String& title, const juce::String& text);
+    juce::Component* getMessage() { return message.get(); }
+    juce::String getMessageText() const;
+    // Draws the background again, for a status text that changed.
+    void refreshBackground();
     // Sets a parameter as if the user had dragged it there: a gesture, recorded for undo.
     void applyEdit(int index, float value);
     // Undoes or redoes the window's last step; false when there is none.
@@ -192,6 +201,7 @@ private:
     int zoomPercent = 100;
     std::unique_ptr<MBMenuLookAndFeel> menuLook;
     std::unique_ptr<juce::TextEditor> valueEntry;
+    std::unique_ptr<juce::Component> message;
     int valueEntryIndex = -1;
     // Steps this window opened and has not ended (a gesture under way when it closes).
     int openSteps = 0;

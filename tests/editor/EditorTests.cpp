@@ -444,7 +444,9 @@ TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
     open();
     EXPECT_EQ(itemsOf(editor->createWindowMenu()),
               (std::vector<juce::String>{"Undo", "Redo", "[Layout]", "Compact layout", "Full layout *",
-                                         "[Zoom]", "100 % *", "125 %", "150 %", "200 %"}));
+                                         "[Zoom]", "100 % *", "125 %", "150 %", "200 %", "[Tuning]",
+                                         "Load Scala tuning (.scl)...", "Load keyboard mapping (.kbm)...",
+                                         "Standard tuning *", "[MIDI]", "Save MIDI map as default"}));
 
     // Twice the compact layout: the window takes twice its size and shows what the compact
     // window at 100 % shows, drawn at twice the scale.
@@ -535,10 +537,11 @@ TEST_F(EditorTest, EachControlsMenuTypesAndResetsItsValue)
 
     // One parameter's items, or a section per parameter of the pad and of the envelope's points.
     EXPECT_EQ(itemsOf(editor->createControlMenu(&editor->delayFeedback, {delayFeedback})),
-              (std::vector<juce::String>{"Enter value...", "Reset to default"}));
+              (std::vector<juce::String>{"Enter value...", "Reset to default", "CC 43", "Learn MIDI CC",
+                                         "Forget MIDI CC"}));
     const auto padItems =
         itemsOf(editor->createControlMenu(&editor->carrierPad, editor->carrierPad.parametersAt({})));
-    ASSERT_EQ(padItems.size(), 6u);
+    ASSERT_EQ(padItems.size(), 12u);
     EXPECT_EQ(padItems[0],
               "[" + processor->getParameters()[editor->carrierPad.getXIndex()]->getName(64) + "]");
     const auto geometry = editor->ampEnvelope.getGeometry(editor->ampEnvelope.readValues());
@@ -626,4 +629,56 @@ TEST_F(EditorTest, UndoAndRedoStepThroughTheWindowsEditsButNotTheHosts)
         ASSERT_TRUE(editor->undoEdit()) << i;
     EXPECT_EQ(parameter(delayMix), mixLoaded);
     EXPECT_EQ(history.getUndoName(), "Load preset");
+}
+
+TEST_F(EditorTest, ControllersAreLearnedAndTuningsLoadedAsUndoableSteps)
+{
+    open();
+    auto& history = editor->getEditHistory();
+    auto itemsFor = [&](int index)
+    { return itemsOf(editor->createControlMenu(&editor->outputKnob, {index})); };
+    EXPECT_EQ(itemsFor(mainVolume), (std::vector<juce::String>{"Enter value...", "Reset to default", "CC 7",
+                                                               "Learn MIDI CC", "Forget MIDI CC"}));
+
+    // Learn: the next controller moved binds; the window records it on its next tick.
+    actionOf(editor->createControlMenu(&editor->outputKnob, {mainVolume}), "Learn MIDI CC")();
+    EXPECT_EQ(itemsFor(mainVolume)[3], "Learn MIDI CC (move a controller) *");
+    processor->prepareToPlay(44100.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 74, 100), 0);
+    processor->processBlock(buffer, midi);
+    editor->timerTick();
+    EXPECT_EQ(processor->getControllerFor(mainVolume), 74);
+    EXPECT_EQ(itemsFor(mainVolume)[2], "CC 74");
+    EXPECT_EQ(history.getUndoName(), "Learn MIDI CC");
+
+    actionOf(editor->createControlMenu(&editor->outputKnob, {mainVolume}), "Forget MIDI CC")();
+    EXPECT_EQ(processor->getControllerFor(mainVolume), -1);
+    ASSERT_TRUE(editor->undoEdit());
+    EXPECT_EQ(processor->getControllerFor(mainVolume), 74);
+    ASSERT_TRUE(editor->undoEdit());
+    EXPECT_EQ(processor->getControllerFor(mainVolume), 7);
+
+    // A tuning: its name beside the version; a file that is no scale leaves it and says why.
+    const auto scale = root.getChildFile("nineteen.scl");
+    juce::String text = "! nineteen.scl\nNineteen equal steps\n19\n";
+    for (int step = 1; step <= 19; ++step)
+        text << juce::String(1200.0 * step / 19.0, 5) << "\n";
+    ASSERT_TRUE(scale.replaceWithText(text));
+    ASSERT_TRUE(editor->loadTuningFile(scale, false));
+    EXPECT_TRUE(editor->getStatusText().contains("nineteen.scl"));
+    EXPECT_EQ(itemsOf(editor->createWindowMenu()).back(), "Save MIDI map as default");
+
+    const auto broken = root.getChildFile("broken.scl");
+    ASSERT_TRUE(broken.replaceWithText("not a scale\nmany\n"));
+    EXPECT_FALSE(editor->loadTuningFile(broken, false));
+    EXPECT_TRUE(editor->getMessageText().startsWith("Tuning not loaded"));
+    EXPECT_TRUE(editor->getStatusText().contains("nineteen.scl"));
+
+    ASSERT_TRUE(editor->undoEdit());
+    EXPECT_TRUE(processor->getTuning().isStandard());
+    EXPECT_TRUE(editor->getStatusText().isEmpty());
+    ASSERT_TRUE(editor->redoEdit());
+    EXPECT_TRUE(editor->getStatusText().contains("nineteen.scl"));
 }

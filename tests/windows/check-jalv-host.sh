@@ -69,8 +69,9 @@ focus_in_editor() {
     [ "$focus" = "$plug" ] || xwininfo -id "$plug" -tree | grep -q "^ *$focus "
 }
 # choose ROW: picks a row of the window menu, which the last right-click opened. The menu is
-# the one unframed window on the screen of its size; its rows (in units at the zoom): the
-# "Layout" header, "Compact layout", "Full layout", the "Zoom" header, 100, 125, 150, 200 %.
+# the one unframed window on the screen of its size; its rows (in units at the zoom): "Undo",
+# "Redo", the "Layout" header, "Compact layout", "Full layout", the "Zoom" header, 100, 125, 150,
+# 200 % (the tuning and MIDI sections follow).
 choose() {
     local row=$1 menu="" w info width height mx my
     for w in $(xwininfo -root -children | grep -o '0x[0-9a-f]*' | grep -v '^0x0$'); do
@@ -85,7 +86,7 @@ choose() {
         menu=$w
     done
     [ -n "$menu" ] || fail "the right-click opened no menu"
-    local -A rows=([compact]=48 [full]=70 [100]=125 [125]=147 [150]=169 [200]=191)
+    local -A rows=([compact]=92 [full]=114 [100]=169 [125]=191 [150]=213 [200]=235)
     xdotool mousemove "$((mx + 40 * zoom))" "$((my + ${rows[$row]} * zoom))" click 1
     sleep 1.5
 }
