@@ -416,13 +416,19 @@ void OrvelundAudioProcessorEditor::forgetController(int index)
 {
     const auto before = instrument.getControllerMap();
     instrument.forgetController(index);
-    const auto after = instrument.getControllerMap();
     seenMapChanges = instrument.getControllerMapChanges();
+    recordMapChange("Forget MIDI CC", before);
+}
+
+void OrvelundAudioProcessorEditor::recordMapChange(const juce::String& stepName,
+                                                   const OrvelundAudioProcessor::ControllerMap& before)
+{
+    const auto after = instrument.getControllerMap();
     if (after == before)
         return;
     auto& owner = instrument;
     getEditHistory().record(
-        "Forget MIDI CC", [&owner, before] { owner.setControllerMap(before); },
+        stepName, [&owner, before] { owner.setControllerMap(before); },
         [&owner, after] { owner.setControllerMap(after); });
 }
 
@@ -436,13 +442,7 @@ void OrvelundAudioProcessorEditor::noticeLearnedController()
         return;
     const auto before = *mapBeforeLearn;
     mapBeforeLearn.reset();
-    const auto after = instrument.getControllerMap();
-    if (after == before)
-        return;
-    auto& owner = instrument;
-    getEditHistory().record(
-        "Learn MIDI CC", [&owner, before] { owner.setControllerMap(before); },
-        [&owner, after] { owner.setControllerMap(after); });
+    recordMapChange("Learn MIDI CC", before);
 }
 
 void OrvelundAudioProcessorEditor::chooseTuningFile(bool keyboardMapping)

@@ -81,6 +81,8 @@ private:
     void changeTuning(const juce::String& stepName, const std::function<juce::String()>& change);
     // A learn the audio thread completed since the last tick becomes an undoable step.
     void noticeLearnedController();
+    // The map's change since `before` as an undoable step, when there is one.
+    void recordMapChange(const juce::String& stepName, const OrvelundAudioProcessor::ControllerMap& before);
 
     OrvelundAudioProcessor& instrument;
     std::unique_ptr<PresetFileDialog> tuningDialog;

@@ -731,24 +731,21 @@ juce::PopupMenu ParvelEditor::createWindowMenu()
     juce::PopupMenu menu;
     auto& history = getEditHistory();
     juce::Component::SafePointer<ParvelEditor> safe(this);
-    menu.addItem(
-        juce::PopupMenu::Item(history.canUndo() ? "Undo " + history.getUndoName() : juce::String("Undo"))
-            .setEnabled(history.canUndo())
-            .setAction(
-                [safe]
-                {
-                    if (safe != nullptr)
-                        safe->undoEdit();
-                }));
-    menu.addItem(
-        juce::PopupMenu::Item(history.canRedo() ? "Redo " + history.getRedoName() : juce::String("Redo"))
-            .setEnabled(history.canRedo())
-            .setAction(
-                [safe]
-                {
-                    if (safe != nullptr)
-                        safe->redoEdit();
-                }));
+    for (const bool undo : {true, false})
+    {
+        const bool possible = undo ? history.canUndo() : history.canRedo();
+        const juce::String word = undo ? "Undo" : "Redo";
+        menu.addItem(
+            juce::PopupMenu::Item(
+                possible ? word + " " + (undo ? history.getUndoName() : history.getRedoName()) : word)
+                .setEnabled(possible)
+                .setAction(
+                    [safe, undo]
+                    {
+                        if (safe != nullptr)
+                            undo ? safe->undoEdit() : safe->redoEdit();
+                    }));
+    }
     menu.addSectionHeader("Layout");
     menu.addItem("Compact layout", true, compact, [this] { chooseWindow(true, zoomPercent); });
     menu.addItem("Full layout", true, !compact, [this] { chooseWindow(false, zoomPercent); });

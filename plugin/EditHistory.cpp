@@ -15,9 +15,37 @@ void applyValues(juce::AudioProcessor& processor, const std::vector<std::pair<in
         }
 }
 
-// Parameters from their values before a step to those after it. The step has already happened
-// when it is recorded, so the first perform changes nothing.
-class ParameterStep : public juce::UndoableAction
+// A step recorded after it happened: the history's first perform changes nothing, every later
+// one (a redo) applies it again.
+class RecordedStep : public juce::UndoableAction
+{
+public:
+    bool perform() override
+    {
+        if (!recorded)
+            redo();
+        recorded = false;
+        return true;
+    }
+
+    bool undo() override
+    {
+        revert();
+        return true;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+protected:
+    virtual void redo() = 0;
+    virtual void revert() = 0;
+
+private:
+    bool recorded = true;
+};
+
+// Parameters from their values before a step to those after it.
+class ParameterStep : public RecordedStep
 {
 public:
     ParameterStep(juce::AudioProcessor& owner, std::vector<std::pair<int, float>> valuesBefore,
@@ -28,31 +56,17 @@ public:
     {
     }
 
-    bool perform() override
-    {
-        if (!done)
-            applyValues(processor, after);
-        done = false;
-        return true;
-    }
-
-    bool undo() override
-    {
-        applyValues(processor, before);
-        return true;
-    }
-
-    int getSizeInUnits() override { return 1; }
-
 private:
+    void redo() override { applyValues(processor, after); }
+    void revert() override { applyValues(processor, before); }
+
     juce::AudioProcessor& processor;
     std::vector<std::pair<int, float>> before, after;
-    bool done = true;
 };
 
 // The preset the window showed before a load, and the one it loaded (known once the load has
 // finished naming it, so taken when the load is undone).
-class PresetIdentityStep : public juce::UndoableAction
+class PresetIdentityStep : public RecordedStep
 {
 public:
     PresetIdentityStep(juce::AudioProcessor& owner, PresetStore& store, PresetEntry previous)
@@ -62,24 +76,15 @@ public:
     {
     }
 
-    bool perform() override
-    {
-        if (!done)
-            show(after);
-        done = false;
-        return true;
-    }
+private:
+    void redo() override { show(after); }
 
-    bool undo() override
+    void revert() override
     {
         after = presets.getCurrent();
         show(before);
-        return true;
     }
 
-    int getSizeInUnits() override { return 1; }
-
-private:
     void show(const PresetEntry& entry)
     {
         presets.setCurrent(entry);
@@ -90,10 +95,9 @@ private:
     juce::AudioProcessor& processor;
     PresetStore& presets;
     PresetEntry before, after;
-    bool done = true;
 };
 
-class FunctionStep : public juce::UndoableAction
+class FunctionStep : public RecordedStep
 {
 public:
     FunctionStep(std::function<void()> undoFunction, std::function<void()> redoFunction)
@@ -102,26 +106,20 @@ public:
     {
     }
 
-    bool perform() override
+private:
+    void redo() override
     {
-        if (!done && redoing)
+        if (redoing)
             redoing();
-        done = false;
-        return true;
     }
 
-    bool undo() override
+    void revert() override
     {
         if (undoing)
             undoing();
-        return true;
     }
 
-    int getSizeInUnits() override { return 1; }
-
-private:
     std::function<void()> undoing, redoing;
-    bool done = true;
 };
 } // namespace
 
