@@ -1,6 +1,6 @@
 #include "AssetArchive.h"
 #include "AssetTestSupport.h"
-#include "SharedDataFolder.h"
+#include "SupportFolders.h"
 
 #include <cstring>
 
@@ -217,12 +217,13 @@ TEST_F(AssetArchiveTest, BytesThatAreNotAFontGiveTheDefaultFont)
     EXPECT_TRUE(isDefaultFont(archive.getFont("fonts/absent.ttf")));
 }
 
-TEST(SharedDataFolderTest, ArchiveLiesInTheProductFolderUnderTheRoot)
+TEST(SupportFoldersTest, ArchiveLiesInTheProductFolderUnderTheRoot)
 {
     const juce::File root("/tmp/orvelund-root");
-    EXPECT_EQ(SharedDataFolder(root).getAssetArchiveFile().getFullPathName(),
+    EXPECT_EQ(SupportFolders::sharedUnder(root).assetArchiveFile().getFullPathName(),
               "/tmp/orvelund-root/Application Support/Mossbrink/Orvelund/appdata/Assets.mba");
-    EXPECT_EQ(SharedDataFolder().getAssetArchiveFile(),
-              SharedDataFolder(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory))
-                  .getAssetArchiveFile());
+    EXPECT_EQ(SupportFolders::installed().assetArchiveFile(),
+              SupportFolders::sharedUnder(
+                  juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory))
+                  .assetArchiveFile());
 }
