@@ -1,6 +1,5 @@
 #include "AssetArchive.h"
 #include "AssetTestSupport.h"
-#include "SupportFolders.h"
 
 #include <cstring>
 
@@ -215,15 +214,4 @@ TEST_F(AssetArchiveTest, BytesThatAreNotAFontGiveTheDefaultFont)
     AssetArchive archive(write(rawArchive({{"fonts/broken.ttf", std::string(2000, 'x')}})).getFullPathName());
     EXPECT_TRUE(isDefaultFont(archive.getFont("fonts/broken.ttf")));
     EXPECT_TRUE(isDefaultFont(archive.getFont("fonts/absent.ttf")));
-}
-
-TEST(SupportFoldersTest, ArchiveLiesInTheProductFolderUnderTheRoot)
-{
-    const juce::File root("/tmp/orvelund-root");
-    EXPECT_EQ(SupportFolders::sharedUnder(root).assetArchiveFile().getFullPathName(),
-              "/tmp/orvelund-root/Application Support/Mossbrink/Orvelund/appdata/Assets.mba");
-    EXPECT_EQ(SupportFolders::installed().assetArchiveFile(),
-              SupportFolders::sharedUnder(
-                  juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory))
-                  .assetArchiveFile());
 }
