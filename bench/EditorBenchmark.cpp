@@ -19,23 +19,24 @@ class Installation
 {
 public:
     Installation()
+        : root(juce::File::createTempFile("orvelund-editor-bench"))
+        , folders(SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared")))
     {
-        root = juce::File::createTempFile("orvelund-editor-bench");
-        const auto appdata = root.getChildFile("shared/Application Support/Mossbrink/Orvelund/appdata");
-        appdata.createDirectory();
-        juce::File(ORVELUND_ASSET_ARCHIVE).copyFileTo(appdata.getChildFile("Assets.mba"));
+        const auto archive = folders.assetArchiveFile();
+        archive.getParentDirectory().createDirectory();
+        juce::File(ORVELUND_ASSET_ARCHIVE).copyFileTo(archive);
     }
     ~Installation() { root.deleteRecursively(); }
 
+    // Its window reads the archive from the processor's folders.
     std::unique_ptr<OrvelundAudioProcessor> makeProcessor() const
     {
-        return std::make_unique<OrvelundAudioProcessor>(
-            SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"), "Orvelund"));
+        return std::make_unique<OrvelundAudioProcessor>(folders);
     }
-    SharedDataFolder sharedData() const { return SharedDataFolder(root.getChildFile("shared")); }
 
 private:
     juce::File root;
+    SupportFolders folders;
 };
 
 // Paints the editor the way a window would show it after construction: everything, once.
@@ -53,13 +54,13 @@ void openToFirstPaint(benchmark::State& state)
     auto processor = installation.makeProcessor();
     {
         // The choice every later window opens in.
-        OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+        OrvelundAudioProcessorEditor editor(*processor);
         editor.chooseWindow(false, zoom);
     }
     juce::Image target(juce::Image::ARGB, 1024 * zoom / 100 + 1, 335 * zoom / 100 + 1, true);
     for (auto _ : state)
     {
-        OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+        OrvelundAudioProcessorEditor editor(*processor);
         firstPaint(editor, target);
         benchmark::DoNotOptimize(target.getPixelAt(512, 100));
     }
@@ -74,7 +75,7 @@ void openWindowSecond(benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     Installation installation;
     auto processor = installation.makeProcessor();
-    OrvelundAudioProcessorEditor editor(*processor, installation.sharedData());
+    OrvelundAudioProcessorEditor editor(*processor);
     editor.chooseWindow(false, (int)state.range(1));
     auto& meters = editor.getMeters();
     juce::Image target(juce::Image::ARGB, (int)std::ceil((float)meters.getWidth() * zoom),

@@ -4,7 +4,8 @@
 # themselves. Each program links exactly one compiled JUCE, chosen by the program: the product's
 # (orvelund_juce), or, for a program whose ORVELUND_JUCE_PLUGIN_HOSTING property is on, one that
 # can also host VST3 and LV2 plug-ins (orvelund_juce_hosting: the tests that load the built
-# bundles). The plug-in, the tools and the unit tests therefore run the same library code with the
+# bundles; their helper library, which calls JUCE's hosting, has the property on too, for its
+# headers). The plug-in, the tools and the unit tests therefore run the same library code with the
 # same JUCE settings.
 
 # JUCE features the product does not use, or whose libraries Debian does not ship.

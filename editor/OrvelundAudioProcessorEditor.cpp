@@ -45,9 +45,8 @@ juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
 }
 } // namespace
 
-OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcessor& owner,
-                                                           const SharedDataFolder& sharedData)
-    : ParvelEditor(owner, sharedData)
+OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcessor& owner)
+    : ParvelEditor(owner)
     , instrument(owner)
     , seenMapChanges(owner.getControllerMapChanges())
 {

@@ -16,8 +16,7 @@
 class OrvelundAudioProcessorEditor : public ParvelEditor
 {
 public:
-    explicit OrvelundAudioProcessorEditor(OrvelundAudioProcessor& processor,
-                                          const SharedDataFolder& sharedData = SharedDataFolder());
+    explicit OrvelundAudioProcessorEditor(OrvelundAudioProcessor& processor);
     ~OrvelundAudioProcessorEditor() override;
 
     void timerTick() override;

@@ -58,7 +58,7 @@ bool isOfferedZoom(int percent)
 
 UserSettings userSettingsOf(ParvelAudioProcessor& processor)
 {
-    return UserSettings(processor.getPresetStore().getFolders().userSettingsFile());
+    return UserSettings(processor.getSupportFolders().userSettingsFile());
 }
 } // namespace
 
@@ -122,9 +122,9 @@ private:
 };
 } // namespace
 
-ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor, const SharedDataFolder& sharedData)
+ParvelEditor::ParvelEditor(ParvelAudioProcessor& ownerProcessor)
     : juce::AudioProcessorEditor(ownerProcessor)
-    , assets(resolveAssetArchive(sharedData))
+    , assets(resolveAssetArchive(ownerProcessor.getSupportFolders()))
     , processor(ownerProcessor)
 {
     background.setDelegate(this);
@@ -158,9 +158,9 @@ ParvelEditor::~ParvelEditor()
     valuePopup.reset();
 }
 
-juce::String ParvelEditor::resolveAssetArchive(const SharedDataFolder& sharedData)
+juce::String ParvelEditor::resolveAssetArchive(const SupportFolders& folders)
 {
-    const auto file = sharedData.getAssetArchiveFile();
+    const auto file = folders.assetArchiveFile();
     return file.exists() ? file.getFullPathName() : juce::String();
 }
 

@@ -7,7 +7,7 @@
 #include "ParvelAudioProcessor.h"
 #include "ParvelTabs.h"
 #include "PresetManagerController.h"
-#include "SharedDataFolder.h"
+#include "SupportFolders.h"
 #include "WidgetSetUp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,12 +42,13 @@ public:
     // every one of them stays sharp.
     static constexpr std::array<int, 4> zoomSteps{100, 125, 150, 200};
 
-    // The product's shared data folder holds the asset archive; tests hand in a folder of their own.
-    ParvelEditor(ParvelAudioProcessor& processor, const SharedDataFolder& sharedData);
+    // The skin's asset archive is the one in the processor's folders (tests give the processor
+    // folders of their own).
+    explicit ParvelEditor(ParvelAudioProcessor& processor);
     ~ParvelEditor() override;
 
     // The archive's file when every level of its path exists, else an empty path.
-    static juce::String resolveAssetArchive(const SharedDataFolder& sharedData);
+    static juce::String resolveAssetArchive(const SupportFolders& folders);
 
     virtual void timerTick() {}
     virtual void changeMessageReceived() {}

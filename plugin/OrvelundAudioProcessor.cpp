@@ -53,7 +53,7 @@ std::optional<ControllerBindings::Map> controllerMapFromText(const juce::String&
 } // namespace
 
 OrvelundAudioProcessor::OrvelundAudioProcessor()
-    : OrvelundAudioProcessor(SupportFolders::forProduct(productFolderName))
+    : OrvelundAudioProcessor(SupportFolders::forProduct())
 {
 }
 
@@ -65,7 +65,7 @@ OrvelundAudioProcessor::OrvelundAudioProcessor(SupportFolders folders)
     channel = std::make_unique<InstrumentChannel>();
     channel->setLockHook(&callbackLockHook, this);
 
-    const UserSettings settings(getPresetStore().getFolders().userSettingsFile());
+    const UserSettings settings(getSupportFolders().userSettingsFile());
     if (const auto saved = controllerMapFromText(settings.getValue(defaultMapKey)))
         controllerBindings.set(*saved);
 
@@ -190,7 +190,7 @@ uint32_t OrvelundAudioProcessor::getControllerMapChanges() const
 
 bool OrvelundAudioProcessor::saveControllerMapAsDefault()
 {
-    UserSettings settings(getPresetStore().getFolders().userSettingsFile());
+    UserSettings settings(getSupportFolders().userSettingsFile());
     return settings.setValue(defaultMapKey, controllerMapToText(controllerBindings.get()));
 }
 

@@ -19,9 +19,7 @@ class OrvelundAudioProcessor : public ParvelAudioProcessor
 public:
     static constexpr int parameterCount = instrumentParameterCount;
 
-    static constexpr const char* productFolderName = "Orvelund";
-
-    // The product looks for presets in its fixed folders; tests pass folders of their own.
+    // The product keeps its files in its fixed folders; tests pass folders of their own.
     OrvelundAudioProcessor();
     explicit OrvelundAudioProcessor(SupportFolders folders);
     ~OrvelundAudioProcessor() override;

@@ -37,6 +37,9 @@ public:
 
     PresetStore& getPresetStore() { return *presetStore; }
     const PresetStore& getPresetStore() const { return *presetStore; }
+    // Where this instance's files live: its presets, the user's settings and the skin's archive.
+    // Its window asks here for the archive, so that both always read the same installation.
+    const SupportFolders& getSupportFolders() const { return presetStore->getFolders(); }
     // The window's edits; kept here so that they outlive a closed window.
     EditHistory& getEditHistory() { return *editHistory; }
 

@@ -7,12 +7,6 @@
 #include <iostream>
 
 PresetStore::PresetStore(const juce::String& fileExtension, const juce::String& appGroup, int legacySize,
-                         const juce::String& productFolderName)
-    : PresetStore(fileExtension, appGroup, legacySize, SupportFolders::forProduct(productFolderName))
-{
-}
-
-PresetStore::PresetStore(const juce::String& fileExtension, const juce::String& appGroup, int legacySize,
                          SupportFolders supportFolders)
     : extension(fileExtension)
     , appGroupIdentifier(appGroup)
@@ -26,7 +20,7 @@ PresetStore::PresetStore(const juce::String& fileExtension, const juce::String& 
 void PresetStore::buildCategories()
 {
     categories.clear();
-    const auto factoryRoot = folders.sharedFolder.getChildFile(factoryFolderName);
+    const auto factoryRoot = folders.factoryPresetsFolder();
     for (const auto& folder : listChildren(factoryRoot, juce::File::findDirectories, "*"))
     {
         PresetCategory category;
@@ -40,8 +34,9 @@ void PresetStore::buildCategories()
 
     PresetCategory user;
     user.isUser = true;
-    user.displayName = userFolderName;
-    user.folderName = userFolderName;
+    // Listed under its folder's own name, "User Presets".
+    user.folderName = folders.userPresetsFolder().getFileName();
+    user.displayName = user.folderName;
     user.index = (int)categories.size();
     categories.push_back(std::move(user));
     scanCategory((int)categories.size() - 1);
@@ -50,8 +45,8 @@ void PresetStore::buildCategories()
 juce::File PresetStore::folderOf(const PresetCategory& category) const
 {
     if (category.isUser)
-        return folders.userFolder.getChildFile(category.folderName);
-    return folders.sharedFolder.getChildFile(factoryFolderName + "/" + category.folderName);
+        return folders.userPresetsFolder();
+    return folders.factoryPresetsFolder().getChildFile(category.folderName);
 }
 
 juce::Array<juce::File> PresetStore::listChildren(const juce::File& folder, int whatToFind,
@@ -150,19 +145,14 @@ bool PresetStore::savePreset(const juce::MemoryBlock& data, const juce::String& 
         return false;
 
     bool blocked = false;
-    auto folder = folders.userFolder;
-    for (const auto& piece : juce::StringArray::fromTokens(userFolderName, "/", ""))
+    const auto folder = folders.userPresetsFolder();
+    if (folder.exists() && !folder.isDirectory())
     {
-        folder = folder.getChildFile(piece);
-        if (folder.exists() && !folder.isDirectory())
-        {
-            std::cout << "Invalid path (pathname is file)" << std::endl;
-            blocked = true;
-            break;
-        }
-        if (!folder.exists())
-            folder.createDirectory();
+        std::cout << "Invalid path (pathname is file)" << std::endl;
+        blocked = true;
     }
+    else if (!folder.exists())
+        folder.createDirectory();
 
     const bool written = !blocked && writePresetFile(folder.getChildFile(name + "." + extension), data);
 

@@ -41,8 +41,6 @@ public:
         1 << 20; // presets are 140 bytes; larger files are skipped unread
 
     PresetStore(const juce::String& extension, const juce::String& appGroupIdentifier, int legacyPresetSize,
-                const juce::String& productFolderName);
-    PresetStore(const juce::String& extension, const juce::String& appGroupIdentifier, int legacyPresetSize,
                 SupportFolders folders);
 
     bool scanCategory(int categoryIndex);
@@ -81,9 +79,6 @@ public:
     const SupportFolders& getFolders() const { return folders; }
     const juce::String& getExtension() const { return extension; }
     int getLegacyPresetSize() const { return legacyPresetSize; }
-
-    const juce::String factoryFolderName{"Factory Presets"};
-    const juce::String userFolderName{"User Presets"};
 
 private:
     void buildCategories();

@@ -12,7 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVELUND_BUILD_TESTS=OFF -DORVE
 cmake --build build -j"$(nproc)" --target Orvelund_VST3 Orvelund_LV2 Orvelund_Standalone orvelund-render \
     orvelund-pack-assets orvelund_assets factory_presets
 
-artefacts=build/plugin/Orvelund_artefacts/Release
+artefacts=build/app/Orvelund_artefacts/Release
 mkdir -p "$HOME/.vst3" "$HOME/.lv2"
 rm -rf "$HOME/.vst3/Orvelund.vst3" "$HOME/.lv2/Orvelund.lv2"
 cp -R "$artefacts/VST3/Orvelund.vst3" "$HOME/.vst3/"

@@ -13,7 +13,7 @@
 # is not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bundle=${1:-$root/build/plugin/Orvelund_artefacts/Release/LV2/Orvelund.lv2}
+bundle=${1:-$root/build/app/Orvelund_artefacts/Release/LV2/Orvelund.lv2}
 uri=https://mossbrink.example/plugins/orvelund
 # What Ardour sets before loading the preset (port index=value, in the ports' units), and the
 # preset it loads then.

@@ -63,6 +63,6 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=cl
 cmake --build build-tsan -j"$jobs" --target orvelund_thread_safety
 
 stage "thread safety under ThreadSanitizer"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/orvelund_thread_safety
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/plugin/orvelund_thread_safety
 
 stage "all stages passed in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"

@@ -22,11 +22,9 @@ protected:
         PresetFolders::TearDown();
     }
 
-    juce::File sharedRoot() const { return root.getChildFile("shared"); }
-
     void installArchive()
     {
-        const auto target = factoryRoot().getSiblingFile("appdata").getChildFile("Assets.mba");
+        const auto target = folders().assetArchiveFile();
         ASSERT_TRUE(target.getParentDirectory().createDirectory());
         ASSERT_TRUE(juce::File(ORVELUND_ASSET_ARCHIVE).copyFileTo(target));
     }
@@ -38,7 +36,7 @@ protected:
         if (withFactoryLibrary)
             installFactoryLibrary();
         processor = std::make_unique<OrvelundAudioProcessor>(folders());
-        editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
+        editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor);
     }
 
     float parameter(int index) const { return processor->getParameters()[index]->getValue(); }

@@ -472,7 +472,7 @@ TEST_F(EditorTest, TheWindowMenuChoosesLayoutAndZoomAndNewWindowsOpenAsChosen)
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1536, 503));
 
     // A new window opens as the last choice left it.
-    editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
+    editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor);
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1536, 503));
     EXPECT_EQ(editor->getZoomPercent(), 150);
 }
@@ -485,7 +485,7 @@ TEST_F(EditorTest, SettingsThatMakeNoSenseOpenTheDefaultWindow)
                              "not a settings file", ""})
     {
         ASSERT_TRUE(folders().userSettingsFile().replaceWithText(text));
-        editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor, SharedDataFolder(sharedRoot()));
+        editor = std::make_unique<OrvelundAudioProcessorEditor>(*processor);
         EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 335)) << text;
         EXPECT_EQ(editor->getZoomPercent(), 100) << text;
     }

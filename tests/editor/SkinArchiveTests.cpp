@@ -41,3 +41,16 @@ TEST_F(SkinArchive, HoldsEveryEntryTheWindowAsksForAndEachDecodes)
         }
     }
 }
+
+TEST_F(SkinArchive, IsTheOneInTheProcessorsFoldersAndNoOther)
+{
+    // Without an archive in its processor's folders the window draws its fallbacks, even where
+    // the machine has the product installed; with one there, it reads that one.
+    open(false, false);
+    EXPECT_FALSE(editor->getAssets().loadImage("orvelund/bg.png").isValid());
+
+    editor.reset();
+    processor.reset();
+    open(true, false);
+    EXPECT_TRUE(editor->getAssets().loadImage("orvelund/bg.png").isValid());
+}

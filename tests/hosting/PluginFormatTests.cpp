@@ -55,12 +55,11 @@ float throughHost(Format format, int index, float v)
 std::vector<std::string> factoryProgramNames()
 {
     const auto root = juce::File::createTempFile("orvelund-programs");
-    juce::File(ORVELUND_FACTORY_PRESETS_DIR)
-        .copyDirectoryTo(root.getChildFile("shared/Application Support/Mossbrink/Orvelund/Factory Presets"));
+    const auto folders = SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"));
+    juce::File(ORVELUND_FACTORY_PRESETS_DIR).copyDirectoryTo(folders.factoryPresetsFolder());
     std::vector<std::string> names;
     {
-        OrvelundAudioProcessor processor(
-            SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"), "Orvelund"));
+        OrvelundAudioProcessor processor(folders);
         for (int i = 0; i < processor.getNumPrograms(); ++i)
             names.push_back(processor.getProgramName(i).toStdString());
     }

@@ -23,14 +23,15 @@ protected:
 
     SupportFolders folders()
     {
-        return SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"), "Orvelund");
+        return SupportFolders::fromRoots(root.getChildFile("user"), root.getChildFile("shared"));
     }
 
-    juce::File userPresets() { return folders().userFolder.getChildFile("User Presets"); }
+    juce::File userPresets() { return folders().userPresetsFolder(); }
 
+    // Names the folder without creating the user's side.
     juce::File factoryRoot()
     {
-        return root.getChildFile("shared/Application Support/Mossbrink/Orvelund/Factory Presets");
+        return SupportFolders::sharedUnder(root.getChildFile("shared")).factoryPresetsFolder();
     }
 
     void installFactoryLibrary()

@@ -1,7 +1,7 @@
 #include "PackAssetsCommand.h"
 
 #include "AssetPacker.h"
-#include "SharedDataFolder.h"
+#include "SupportFolders.h"
 
 #include <iomanip>
 
@@ -90,7 +90,7 @@ int runPackAssetsCommand(const std::vector<std::string>& arguments, std::ostream
         {
             if (!positional.empty())
                 throw UsageError{"--install-path takes no arguments"};
-            out << SharedDataFolder().getAssetArchiveFile().getFullPathName() << "\n";
+            out << SupportFolders::installed().assetArchiveFile().getFullPathName() << "\n";
             return 0;
         }
         if (listMode)

@@ -103,8 +103,8 @@ int run(const juce::StringArray& arguments)
     userRoot.createDirectory();
     Snapshotter shots{outputFolder, scale};
     {
-        OrvelundAudioProcessor processor(SupportFolders::fromRoots(userRoot, sharedRoot, "Orvelund"));
-        OrvelundAudioProcessorEditor editor(processor, SharedDataFolder(sharedRoot));
+        OrvelundAudioProcessor processor(SupportFolders::fromRoots(userRoot, sharedRoot));
+        OrvelundAudioProcessorEditor editor(processor);
         editor.setSize(1024, 335);
         shots.write(editor, "editor-full");
         shots.write(editor, "editor-full-2x", 2.0f * scale); // as a HiDPI screen shows it

@@ -6,7 +6,7 @@
 // installed one; with none the controls show their vector fallbacks.
 
 #include "AssetArchive.h"
-#include "SharedDataFolder.h"
+#include "SupportFolders.h"
 #include "WidgetSetUp.h"
 
 #include <juce_events/juce_events.h>
@@ -511,7 +511,7 @@ int main(int argc, char* argv[])
 
     if (!archiveGiven)
     {
-        const auto installed = SharedDataFolder().getAssetArchiveFile();
+        const auto installed = SupportFolders::installed().assetArchiveFile();
         if (installed.existsAsFile())
             archivePath = installed.getFullPathName();
     }

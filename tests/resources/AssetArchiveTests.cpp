@@ -1,6 +1,5 @@
 #include "AssetArchive.h"
 #include "AssetTestSupport.h"
-#include "SharedDataFolder.h"
 
 #include <cstring>
 
@@ -215,14 +214,4 @@ TEST_F(AssetArchiveTest, BytesThatAreNotAFontGiveTheDefaultFont)
     AssetArchive archive(write(rawArchive({{"fonts/broken.ttf", std::string(2000, 'x')}})).getFullPathName());
     EXPECT_TRUE(isDefaultFont(archive.getFont("fonts/broken.ttf")));
     EXPECT_TRUE(isDefaultFont(archive.getFont("fonts/absent.ttf")));
-}
-
-TEST(SharedDataFolderTest, ArchiveLiesInTheProductFolderUnderTheRoot)
-{
-    const juce::File root("/tmp/orvelund-root");
-    EXPECT_EQ(SharedDataFolder(root).getAssetArchiveFile().getFullPathName(),
-              "/tmp/orvelund-root/Application Support/Mossbrink/Orvelund/appdata/Assets.mba");
-    EXPECT_EQ(SharedDataFolder().getAssetArchiveFile(),
-              SharedDataFolder(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory))
-                  .getAssetArchiveFile());
 }

@@ -1,7 +1,7 @@
 #include "AssetArchive.h"
 #include "AssetTestSupport.h"
 #include "PackAssetsCommand.h"
-#include "SharedDataFolder.h"
+#include "SupportFolders.h"
 
 #include <iomanip>
 #include <map>
@@ -158,5 +158,5 @@ TEST(PackAssetsBuild, BuiltArchiveListsTheThreeFontsAndInstallPathIsTheSharedFol
     const auto installPath = run({"--install-path"});
     EXPECT_EQ(installPath.exitCode, 0);
     EXPECT_EQ(installPath.out,
-              SharedDataFolder().getAssetArchiveFile().getFullPathName().toStdString() + "\n");
+              SupportFolders::installed().assetArchiveFile().getFullPathName().toStdString() + "\n");
 }

@@ -292,7 +292,7 @@ TEST_F(RenderTool, PresetsAreListedAndRenderedByCategoryAndName)
 {
     // A user preset in this test run's own home (the tests run with HOME and XDG_CONFIG_HOME
     // inside the build tree), with the volume at 0 so that its effect is plain.
-    const auto userPresets = SupportFolders::forProduct("Orvelund").userFolder.getChildFile("User Presets");
+    const auto userPresets = SupportFolders::forProduct().userPresetsFolder();
     const auto presetFile = userPresets.getChildFile("Render Test Silence.orvelundpreset");
     juce::MemoryBlock payload;
     for (int i = 0; i < 31; ++i)
