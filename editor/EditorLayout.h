@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Placement.h"
+
+#include <optional>
+
 // Where every control of the window sits, one table per layout, in content coordinates (units of
 // the 100 % window). Settings in a row are applied before the control is placed.
 namespace EditorLayout
@@ -18,7 +22,7 @@ struct Point
 struct CheckboxPlace
 {
     int x, y;
-    int captionPosition = -1; // -1: keep the caption where it is
+    std::optional<Placement> captionPosition{}; // none: keep the caption where it is
     Point captionOffset{0.0f, 0.0f};
     bool setsCaptionOffset = false;
 };
@@ -48,7 +52,7 @@ struct Layout
     Box wobblePlate;
     Box wobbleSpeed, wobbleDepth;
     bool filterPlateFramed;
-    int filterPlateCaptionPosition;
+    Placement filterPlateCaptionPosition;
     Point filterPlateCaptionOffset;
     Box filterPlate;
     Point filterFrequency;
@@ -76,7 +80,7 @@ inline constexpr Layout full{
     .carrierPadCaptionOffset = {27, 10},
     .carrierPad = {9, 25, 264, 142},
     .ampEnvelope = {9, 185, 334, 142},
-    .attackVelocity = {83, 174, 1, {10, 0}, true},
+    .attackVelocity = {83, 174, Placement::right, {10, 0}, true},
     .feedbackFader = {286, 25, 32, 121},
     .feedbackVelocity = {294, 143},
     .modulatorPadCaptionOffset = {27, 10},
@@ -93,13 +97,13 @@ inline constexpr Layout full{
     .wobbleSpeed = {640, 25, 30, 150},
     .wobbleDepth = {690, 25, 30, 150},
     .filterPlateFramed = false,
-    .filterPlateCaptionPosition = 0,
+    .filterPlateCaptionPosition = Placement::above,
     .filterPlateCaptionOffset = {0, 36},
     .filterPlate = {624, 209, 112, 94},
     .filterFrequency = {624, 227},
     .filterResonanceSize = 1,
     .filterResonance = {688, 227},
-    .filterVelocity = {672, 287, -1, {0, 10}, true},
+    .filterVelocity = {672, 287, std::nullopt, {0, 10}, true},
     .delayPlateFramed = false,
     .delayPlateCaptionOffset = {27, 10},
     .delayPlate = {762, 49, 254, 137},
@@ -113,7 +117,7 @@ inline constexpr Layout full{
     .delayMix = {961, 58},
     .chorusKnob = {776, 216},
     .outputKnob = {922, 208},
-    .volumeVelocity = {898, 232, 3, {-10, 0}, true},
+    .volumeVelocity = {898, 232, Placement::left, {-10, 0}, true},
     .meters = {996, 138, 13, 135},
 };
 
@@ -122,7 +126,7 @@ inline constexpr Layout compact{
     .carrierPadCaptionOffset = {27, 48},
     .carrierPad = {9, 29, 262, 149},
     .ampEnvelope = {335, 49, 214, 129},
-    .attackVelocity = {526, 38, 3, {-10, 0}, true},
+    .attackVelocity = {526, 38, Placement::left, {-10, 0}, true},
     .feedbackFader = {280, 45, 32, 94},
     .feedbackVelocity = {288, 140},
     .modulatorPadCaptionOffset = {27, 48},
@@ -139,13 +143,13 @@ inline constexpr Layout compact{
     .wobbleSpeed = {470, 49, 32, 108},
     .wobbleDepth = {510, 49, 32, 108},
     .filterPlateFramed = true,
-    .filterPlateCaptionPosition = 4,
+    .filterPlateCaptionPosition = Placement::aboveLeft,
     .filterPlateCaptionOffset = {27, 48},
     .filterPlate = {329, 29, 118, 149},
     .filterFrequency = {344, 62},
     .filterResonanceSize = 0,
     .filterResonance = {400, 118},
-    .filterVelocity = {360, 132, -1, {0, 14}, true},
+    .filterVelocity = {360, 132, std::nullopt, {0, 14}, true},
     .delayPlateFramed = true,
     .delayPlateCaptionOffset = {27, 48},
     .delayPlate = {9, 29, 222, 149},
@@ -159,7 +163,7 @@ inline constexpr Layout compact{
     .delayMix = {168, 101},
     .chorusKnob = {256, 103},
     .outputKnob = {472, 83},
-    .volumeVelocity = {496, 59, 0, {0, -10}, true},
+    .volumeVelocity = {496, 59, Placement::above, {0, -10}, true},
     .meters = {552, 36, 13, 135},
 };
 } // namespace EditorLayout

@@ -20,7 +20,6 @@ constexpr const char* tabEffects = "orvelund/tabbar_fx-master";
 constexpr juce::uint32 contentColour = 0xffd3e6f2;
 constexpr juce::uint32 envelopeColour = 0xff4c4e51;
 constexpr juce::uint32 dividerColour = 0xff4a4a4a;
-constexpr int topRightAnchor = 5;
 // Title captions: SemiBold above the plate, left-aligned and pulled in under the plate's edge.
 constexpr juce::Point<float> titleOffset{27.0f, 10.0f};
 // Check box captions below their box drop this much further.
@@ -55,11 +54,11 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     background.setFillColour(juce::Colour(contentColour));
     background.setBackgroundImage(assets.loadImage(Assets::background));
     titleImage = assets.loadImage(Assets::title);
-    titleAnchor = topRightAnchor;
+    titleAnchor = Placement::aboveRight;
     feedbackArrows = assets.loadImage(Assets::feedbackArrows);
     setCompactLayout(false);
 
-    const auto titleStyle = WidgetSetUp::largeCaptionStyle(assets, LabelStyle::aboveLeftAligned, titleOffset);
+    const auto titleStyle = WidgetSetUp::largeCaptionStyle(assets, Placement::aboveLeft, titleOffset);
     const auto add = [](juce::Component& page, juce::Component& control) { page.addAndMakeVisible(control); };
 
     // 2.–6. The carrier page.
@@ -72,14 +71,14 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     ampEnvelope.setBackgroundImageAndLabel({}, "ADSR", titleStyle);
     add(carrierPage, ampEnvelope);
 
-    WidgetSetUp::checkboxSetUp(attackVelocity, attackVelMod, this, assets, "VEL MOD", LabelStyle::right);
+    WidgetSetUp::checkboxSetUp(attackVelocity, attackVelMod, this, assets, "VEL MOD", Placement::right);
     add(carrierPage, attackVelocity);
 
-    WidgetSetUp::faderSetUp(feedbackFader, modFeedback, this, assets, LabelStyle::above, "FEEDBACK");
+    WidgetSetUp::faderSetUp(feedbackFader, modFeedback, this, assets, Placement::above, "FEEDBACK");
     moveCaption(feedbackFader, {0.0f, 6.0f});
     add(carrierPage, feedbackFader);
 
-    WidgetSetUp::checkboxSetUp(feedbackVelocity, feedbackVelMod, this, assets, "VEL MOD", LabelStyle::below);
+    WidgetSetUp::checkboxSetUp(feedbackVelocity, feedbackVelMod, this, assets, "VEL MOD", Placement::below);
     moveCaption(feedbackVelocity, {0.0f, checkboxCaptionDrop});
     add(carrierPage, feedbackVelocity);
 
@@ -95,7 +94,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     relativeCaption.setInterceptsMouseClicks(false, false);
     relativeCaption.setShowPlate(false);
     relativeCaption.setBackgroundImageAndLabel(
-        {}, "(relative)", WidgetSetUp::captionStyle(assets, LabelStyle::aboveRightAligned, {-27.0f, 8.0f}));
+        {}, "(relative)", WidgetSetUp::captionStyle(assets, Placement::aboveRight, {-27.0f, 8.0f}));
     add(modulatorPage, relativeCaption);
 
     const std::pair<ParvelSlider*, const char*> modFaders[] = {
@@ -103,7 +102,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     int modIndex = ParameterIndex::modAttack;
     for (const auto& [fader, caption] : modFaders)
     {
-        WidgetSetUp::faderSetUp(*fader, modIndex++, this, assets, LabelStyle::below, caption);
+        WidgetSetUp::faderSetUp(*fader, modIndex++, this, assets, Placement::below, caption);
         add(modulatorPage, *fader);
     }
 
@@ -117,18 +116,18 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     ratioButtons.setMappingMode(MBRadioButtons::truncatedShares);
     for (const char* name : {"05", "1", "2", "3", "4"})
         WidgetSetUp::addValueImageButton(ratioButtons, assets, name);
-    ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, LabelStyle::above));
+    ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, Placement::above));
     add(modulatorPage, ratioButtons);
 
     wobblePlate.setInterceptsMouseClicks(false, false);
     wobblePlate.setShowPlate(false);
     wobblePlate.setBackgroundImageAndLabel(
-        {}, "WOBBLE", WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above, {0.0f, 30.0f}));
+        {}, "WOBBLE", WidgetSetUp::largeCaptionStyle(assets, Placement::above, {0.0f, 30.0f}));
     add(modulatorPage, wobblePlate);
 
-    WidgetSetUp::faderSetUp(wobbleSpeed, ParameterIndex::wobbleSpeed, this, assets, LabelStyle::below,
+    WidgetSetUp::faderSetUp(wobbleSpeed, ParameterIndex::wobbleSpeed, this, assets, Placement::below,
                             "SPEED");
-    WidgetSetUp::faderSetUp(wobbleDepth, ParameterIndex::wobbleDepth, this, assets, LabelStyle::below,
+    WidgetSetUp::faderSetUp(wobbleDepth, ParameterIndex::wobbleDepth, this, assets, Placement::below,
                             "DEPTH");
     add(modulatorPage, wobbleSpeed);
     add(modulatorPage, wobbleDepth);
@@ -136,7 +135,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     // 14.–26. The effects and master page.
     WidgetSetUp::plateSetUp(filterPlate, assets);
     filterPlate.setBackgroundImageAndLabel({}, "LP FILTER",
-                                           WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above));
+                                           WidgetSetUp::largeCaptionStyle(assets, Placement::above));
     add(effectsPage, filterPlate);
 
     WidgetSetUp::knobSetUp(filterFrequency, highcutFreq, this, assets, ParvelKnob::small, 3, "FREQ");
@@ -145,7 +144,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     WidgetSetUp::resizableKnobSetUp(filterResonance, highcutReso, this, assets, ParvelKnob::small, 3, "RESO");
     add(effectsPage, filterResonance);
 
-    WidgetSetUp::checkboxSetUp(filterVelocity, highCutVelMod, this, assets, "VEL MOD", LabelStyle::below);
+    WidgetSetUp::checkboxSetUp(filterVelocity, highCutVelMod, this, assets, "VEL MOD", Placement::below);
     moveCaption(filterVelocity, {0.0f, checkboxCaptionDrop});
     add(effectsPage, filterVelocity);
 
@@ -156,7 +155,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     WidgetSetUp::notePopupSetUp(delayLength, assets, &content, ParameterIndex::delayLength, this);
     add(effectsPage, delayLength.getParameterButton());
 
-    WidgetSetUp::checkboxSetUp(delaySync, delaySyncToHost, this, assets, "SYNC", LabelStyle::below);
+    WidgetSetUp::checkboxSetUp(delaySync, delaySyncToHost, this, assets, "SYNC", Placement::below);
     moveCaption(delaySync, {0.0f, checkboxCaptionDrop});
     add(effectsPage, delaySync);
 
@@ -182,7 +181,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     add(effectsPage, chorusKnob);
     add(effectsPage, outputKnob);
 
-    WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", LabelStyle::left);
+    WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", Placement::left);
     add(effectsPage, volumeVelocity);
 
     // 27. The pages, then the rest of the frame.
@@ -203,42 +202,15 @@ void OrvelundAudioProcessorEditor::placeCheckbox(ParvelCheckbox& box, int x, int
 {
     // The caption was set for a 16-unit box; the box's bounds are 32 units, so the caption moves
     // back by half the difference (in canvas units, 16) towards where the box is drawn.
-    const int position = box.getLabelPosition();
+    const auto position = box.getLabelPosition();
     const auto offset = box.getLabelOffset();
     const auto found = compensations.find(&box);
     if (found == compensations.end() || found->second.position != position || found->second.result != offset)
     {
+        // Against the way the caption points from the box: a centred caption stays.
         constexpr float half = 16.0f;
-        juce::Point<float> shift;
-        switch (position)
-        {
-        case 0:
-            shift = {0, half};
-            break;
-        case 1:
-            shift = {-half, 0};
-            break;
-        case 2:
-            shift = {0, -half};
-            break;
-        case 3:
-            shift = {half, 0};
-            break;
-        case 4:
-            shift = {half, half};
-            break;
-        case 5:
-            shift = {-half, half};
-            break;
-        case 6:
-            shift = {half, -half};
-            break;
-        case 7:
-            shift = {-half, -half};
-            break;
-        default:
-            break;
-        }
+        const auto away = PlacementGeometry::directionOf(position).value_or(juce::Point<int>());
+        const juce::Point<float> shift((float)-away.x * half, (float)-away.y * half);
         box.setLabelOffset(offset + shift);
         compensations[&box] = {position, offset + shift};
     }
@@ -250,8 +222,8 @@ void OrvelundAudioProcessorEditor::applyLayout(const EditorLayout::Layout& layou
 {
     const auto placeBox = [this](ParvelCheckbox& box, const EditorLayout::CheckboxPlace& place)
     {
-        if (place.captionPosition >= 0)
-            box.setLabelPosition(place.captionPosition);
+        if (place.captionPosition)
+            box.setLabelPosition(*place.captionPosition);
         if (place.setsCaptionOffset)
             box.setLabelOffset({place.captionOffset.x, place.captionOffset.y});
         placeCheckbox(box, place.x, place.y);

@@ -94,7 +94,7 @@ private:
 
     struct CheckboxCompensation
     {
-        int position;
+        Placement position;
         juce::Point<float> result;
     };
     std::map<const ParvelCheckbox*, CheckboxCompensation> compensations;

@@ -236,7 +236,7 @@ void ParvelEditor::showValuePopup(MBParameterComponent* control, int index)
         return;
     // Measured in the tooltip's own default font, not the one the box draws its text with.
     const float width = std::ceil(juce::Font().getStringWidthFloat(getWidestValueText(index)));
-    valuePopup->showFor(control, width + valuePopupPadding, valuePopupHeight, MBTooltip::above,
+    valuePopup->showFor(control, width + valuePopupPadding, valuePopupHeight, Placement::above,
                         juce::Justification::centred, getValuePopupGap(control), {});
 }
 
@@ -390,21 +390,9 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
     if (titleImage.isValid() && showTitle && !compact)
     {
         const auto [w, h] = displaySizeOf(titleImage);
-        juce::Point<float> at;
-        switch (titleAnchor)
-        {
-        case 5:
-            at = {width - w, 0.0f};
-            break;
-        case 6:
-            at = {0.0f, height - h};
-            break;
-        case 7:
-            at = {width - w, height - h};
-            break;
-        default:
-            break;
-        }
+        const auto at =
+            PlacementGeometry::place(titleAnchor, PlacementStyle::inside, {0.0f, 0.0f, width, height}, {w, h})
+                .value_or(juce::Point<float>());
         g.drawImage(titleImage, {at.x, at.y, w, h});
     }
     if (layoutChosen && presetCornerImage.isValid())

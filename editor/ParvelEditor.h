@@ -171,7 +171,8 @@ protected:
     std::unique_ptr<PresetManagerController> presetManager;
     juce::Point<float> designSize;
     juce::Image titleImage;
-    int titleAnchor = 4;
+    // The corner of the window the title sits in.
+    Placement titleAnchor = Placement::aboveLeft;
     bool showTitle = true;
     ParvelAudioProcessor& processor;
     juce::Image presetCornerImage;

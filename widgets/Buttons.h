@@ -108,7 +108,7 @@ public:
     void switchExited(MBSwitchButton* button) override;
 
     MBSwitchButton& getSwitch() { return switchButton; }
-    int getCaptionPosition() const { return getLabelPosition(); }
+    Placement getCaptionPosition() const { return getLabelPosition(); }
 
     void resized() override;
     void mouseEnter(const juce::MouseEvent& e) override;

@@ -17,18 +17,6 @@ public:
 class MBTooltip : public juce::Component, public juce::Timer
 {
 public:
-    enum Placement
-    {
-        above = 0,
-        right = 1,
-        below = 2,
-        left = 3,
-        aboveLeft = 4,
-        aboveRight = 5,
-        belowLeft = 6,
-        belowRight = 7
-    };
-
     static constexpr int fadeIntervalMs = 16;
     // The level climbs past full opacity, so a tooltip lingers a moment after it is released.
     static constexpr float maximumFadeLevel = 1.5f;
@@ -37,7 +25,9 @@ public:
 
     virtual void paintBackground(juce::Graphics& g);
     virtual void paintText(juce::Graphics& g);
-    virtual void showFor(juce::Component* control, float width, float height, int placement,
+    // Placed around the control, a gap away; in a corner, diagonally off it. A value that names
+    // no placement centres it on the control.
+    virtual void showFor(juce::Component* control, float width, float height, Placement placement,
                          int justification, float gap, juce::Point<float> anchorOffset);
     virtual void fadeStep();
 
@@ -84,7 +74,7 @@ public:
 
     void paintBackground(juce::Graphics& g) override;
     void paintText(juce::Graphics& g) override;
-    void showFor(juce::Component* control, float width, float height, int placement, int justification,
+    void showFor(juce::Component* control, float width, float height, Placement placement, int justification,
                  float gap, juce::Point<float> anchorOffset) override;
 
     void setBox(const Scale9Frame& frame) { box = frame; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MBDynamicImage.h"
+#include "Placement.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -83,20 +84,8 @@ void syncParameterComponents(juce::Component& component);
 // Where a caption sits around its control, and how it looks.
 struct LabelStyle
 {
-    enum Position
-    {
-        above = 0,
-        right = 1,
-        below = 2,
-        left = 3,
-        aboveLeftAligned = 4,
-        aboveRightAligned = 5,
-        belowLeftAligned = 6,
-        belowRightAligned = 7,
-        centredInside = 8
-    };
-
-    int position = below;
+    // In a corner, the caption stands above or below its control, flush with the side named.
+    Placement position = Placement::below;
     juce::Colour colour{0xff020202};
     juce::Point<float> offset;
     juce::Font font{defaultFontHeight};
@@ -131,8 +120,8 @@ public:
     const juce::String& getLabelText() const { return labelText; }
     void setLabelStyle(const LabelStyle& style);
     LabelStyle getLabelStyle() const;
-    void setLabelPosition(int position) { labelPosition = position; }
-    int getLabelPosition() const { return labelPosition; }
+    void setLabelPosition(Placement position) { labelPosition = position; }
+    Placement getLabelPosition() const { return labelPosition; }
     void setLabelOffset(juce::Point<float> offset) { labelOffset = offset; }
     juce::Point<float> getLabelOffset() const { return labelOffset; }
     void setLabelColour(juce::Colour colour) { labelColour = colour; }
@@ -144,7 +133,7 @@ public:
     juce::Font getSizedLabelFont() const;
 
 protected:
-    int labelPosition = LabelStyle::below;
+    Placement labelPosition = Placement::below;
     juce::Colour labelColour{0xff020202};
     juce::Point<float> labelOffset;
     juce::Font labelFont{LabelStyle::defaultFontHeight};

@@ -234,7 +234,7 @@ private:
         WidgetSetUp::tooltipSetUp(*tooltip, archive);
         const juce::String text = "1.990 s";
         tooltip->showFor(&dragged, std::ceil(juce::Font().getStringWidthFloat(text)) + 6.0f, 15.0f,
-                         MBTooltip::above, juce::Justification::centred, 8.0f, {});
+                         Placement::above, juce::Justification::centred, 8.0f, {});
         tooltip->setText(text);
         for (int tick = 0; tick < 10; ++tick)
             tooltip->fadeStep();
@@ -242,7 +242,7 @@ private:
         // The toolkit's own tooltip, as drawn without the skin's box.
         auto& plainTarget = knob(ParvelKnob::small, 3, 0.3f, x + 150, y2, "plain tip");
         plainTip = std::make_unique<MBTooltip>();
-        plainTip->showFor(&plainTarget, 56.0f, 20.0f, MBTooltip::above, juce::Justification::centred, 6.0f,
+        plainTip->showFor(&plainTarget, 56.0f, 20.0f, Placement::above, juce::Justification::centred, 6.0f,
                           {});
         plainTip->setText("30%");
         for (int tick = 0; tick < 10; ++tick)
@@ -258,12 +258,12 @@ private:
         for (float v : {0.0f, 0.5f, 1.0f})
         {
             auto& fader = add<ParvelSlider>(x, y, 32, 113);
-            WidgetSetUp::faderSetUp(fader, bind(v), &values, archive, LabelStyle::below, juce::String(v, 1));
+            WidgetSetUp::faderSetUp(fader, bind(v), &values, archive, Placement::below, juce::String(v, 1));
             fader.setValue(v);
             x += 50;
         }
         auto& pressedFader = add<ParvelSlider>(x, y, 32, 113);
-        WidgetSetUp::faderSetUp(pressedFader, bind(0.7f), &values, archive, LabelStyle::below, "dragged");
+        WidgetSetUp::faderSetUp(pressedFader, bind(0.7f), &values, archive, Placement::below, "dragged");
         pressedFader.setValue(0.7f);
         pressedFader.mouseDown(pointerAt(pressedFader, {16, 20}));
         x += 64;
@@ -279,7 +279,7 @@ private:
         for (const auto& [state, caption] : {std::pair{0.0f, "off"}, {1.0f, "on"}, {0.0f, "pressed"}})
         {
             auto& box = add<ParvelCheckbox>(bx, y + 10, 32, 32);
-            WidgetSetUp::checkboxSetUp(box, bind(state), &values, archive, caption, LabelStyle::below);
+            WidgetSetUp::checkboxSetUp(box, bind(state), &values, archive, caption, Placement::below);
             // As the editor places them: the caption under the 16-unit box drawn in the middle.
             box.setLabelOffset(box.getLabelOffset() + juce::Point<float>(0.0f, checkboxCaptionShift));
             box.setValue(state);
@@ -344,7 +344,7 @@ private:
             WidgetSetUp::addValueImageButton(ratio, archive, name);
         giveMissingButtonsALook(ratio, 24.0f, 22.0f);
         ratio.setSize(24, 126);
-        ratio.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(archive, LabelStyle::above));
+        ratio.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(archive, Placement::above));
         ratio.setValue(0.5f);
         ratio.getButton(4).mouseDown(pointerAt(ratio.getButton(4), {2, 2}));
         note("pressed: 4", (float)x + 62, (float)y + 112, 60.0f);
@@ -389,8 +389,7 @@ private:
     {
         section("XY PADS AND THE ENVELOPE EDITOR", 494);
         const int y = 544;
-        const auto title =
-            WidgetSetUp::largeCaptionStyle(archive, LabelStyle::aboveLeftAligned, {27.0f, 10.0f});
+        const auto title = WidgetSetUp::largeCaptionStyle(archive, Placement::aboveLeft, {27.0f, 10.0f});
 
         auto& carrier = add<ParvelXYPad>(20, y, 264, 142);
         WidgetSetUp::xyPadSetUp(carrier, bind(0.3f), bind(0.7f), &values, archive, "PWM", "MORPH");
@@ -421,14 +420,12 @@ private:
         auto& framed = add<ParvelPlate>(20, y, 254, 110);
         WidgetSetUp::plateSetUp(framed, archive);
         framed.setBackgroundImageAndLabel(
-            {}, "DELAY",
-            WidgetSetUp::largeCaptionStyle(archive, LabelStyle::aboveLeftAligned, {27.0f, 10.0f}));
+            {}, "DELAY", WidgetSetUp::largeCaptionStyle(archive, Placement::aboveLeft, {27.0f, 10.0f}));
         note("plate", 147.0f, (float)y + 90);
         auto& bare = add<ParvelPlate>(300, y, 200, 110);
         bare.setShowPlate(false);
         bare.setBackgroundImageAndLabel(
-            {}, "(relative)",
-            WidgetSetUp::captionStyle(archive, LabelStyle::aboveRightAligned, {-27.0f, 8.0f}));
+            {}, "(relative)", WidgetSetUp::captionStyle(archive, Placement::aboveRight, {-27.0f, 8.0f}));
         note("plate without its frame", 400.0f, (float)y + 50, 160.0f);
 
         // The note pop-up, open beside its value button.
