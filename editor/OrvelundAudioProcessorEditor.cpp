@@ -17,9 +17,6 @@ constexpr const char* tabModulator = "orvelund/tabbar_mod";
 constexpr const char* tabEffects = "orvelund/tabbar_fx-master";
 } // namespace Assets
 
-constexpr juce::uint32 contentColour = 0xffd3e6f2;
-constexpr juce::uint32 envelopeColour = 0xff4c4e51;
-constexpr juce::uint32 dividerColour = 0xff4a4a4a;
 // Title captions: SemiBold above the plate, left-aligned and pulled in under the plate's edge.
 constexpr juce::Point<float> titleOffset{27.0f, 10.0f};
 // Check box captions below their box drop this much further.
@@ -51,7 +48,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     , seenMapChanges(owner.getControllerMapChanges())
 {
     // 1. The skin.
-    background.setFillColour(juce::Colour(contentColour));
+    background.setFillColour(juce::Colour(Palette::content));
     background.setBackgroundImage(assets.loadImage(Assets::background));
     titleImage = assets.loadImage(Assets::title);
     titleAnchor = Placement::aboveRight;
@@ -67,7 +64,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     add(carrierPage, carrierPad);
 
     WidgetSetUp::envelopeSetUp(ampEnvelope, adsrAttack, adsrDecay, adsrSustain, adsrRelease, this, assets,
-                               juce::Colour(envelopeColour));
+                               juce::Colour(Palette::envelope));
     ampEnvelope.setBackgroundImageAndLabel({}, "ADSR", titleStyle);
     add(carrierPage, ampEnvelope);
 
@@ -529,7 +526,7 @@ void OrvelundAudioProcessorEditor::paintBackground(juce::Graphics& g, float widt
     ParvelEditor::paintBackground(g, width, height);
     if (isCompact())
         return;
-    g.setColour(juce::Colour(dividerColour));
+    g.setColour(juce::Colour(Palette::caption));
     g.drawLine(dividerX, dividerTop, dividerX, dividerBottom);
     if (feedbackArrows.isValid())
         g.drawImage(feedbackArrows, feedbackArrowsArea);

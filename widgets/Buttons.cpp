@@ -1,9 +1,10 @@
 #include "Buttons.h"
 
+#include "Palette.h"
+
 namespace
 {
 constexpr float fallbackCorner = 3.0f;
-constexpr juce::uint32 fallbackFill = 0xa0222222;
 constexpr juce::uint32 fallbackPressedFill = 0x80222222;
 constexpr juce::uint32 fallbackText = 0xf0ffffff;
 constexpr juce::uint32 fallbackPressedText = 0xf0f0f0f0;
@@ -29,7 +30,7 @@ MBButton::MBButton() = default;
 
 void MBButton::paintWithoutImage(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(pressed ? fallbackPressedFill : fallbackFill));
+    g.setColour(juce::Colour(pressed ? fallbackPressedFill : Palette::fallbackFill));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), fallbackCorner);
     if (showFallbackText)
     {
@@ -99,7 +100,7 @@ void MBSwitchButton::setImages(const juce::Image& on, const juce::Image& off, co
 
 void MBSwitchButton::paintWithoutImage(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(fallbackFill));
+    g.setColour(juce::Colour(Palette::fallbackFill));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), fallbackCorner);
     g.setColour(juce::Colour(pressed ? fallbackPressedText : fallbackText));
     g.drawText(state ? "On" : "Off", getLocalBounds(), juce::Justification::centred, true);

@@ -135,7 +135,7 @@ void ParvelTooltip::paintBackground(juce::Graphics& g)
 
 void ParvelTooltip::paintText(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(valueTextColour));
+    g.setColour(juce::Colour(Palette::caption));
     g.setFont(textFont);
     g.drawText(text, getLocalBounds(), juce::Justification(justification), true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Palette.h"
 #include "Scale9Frame.h"
 #include "WidgetBase.h"
 
@@ -69,7 +70,6 @@ public:
     static constexpr float boxHeight = 36.0f;
     static constexpr float extraWidth = 5.0f;
     static constexpr float arrowLift = 2.0f;
-    static constexpr juce::uint32 valueTextColour = 0xff4a4a4a;
     static constexpr float textHeight = 14.0f;
 
     void paintBackground(juce::Graphics& g) override;

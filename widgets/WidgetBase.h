@@ -86,11 +86,12 @@ struct LabelStyle
 {
     // In a corner, the caption stands above or below its control, flush with the side named.
     Placement position = Placement::below;
-    juce::Colour colour{0xff020202};
+    juce::Colour colour{defaultColour};
     juce::Point<float> offset;
     juce::Font font{defaultFontHeight};
     float fontHeight = defaultFontHeight;
 
+    static constexpr juce::uint32 defaultColour = 0xff020202;
     static constexpr float defaultFontHeight = 18.0f;
 };
 
@@ -134,7 +135,7 @@ public:
 
 protected:
     Placement labelPosition = Placement::below;
-    juce::Colour labelColour{0xff020202};
+    juce::Colour labelColour{LabelStyle::defaultColour};
     juce::Point<float> labelOffset;
     juce::Font labelFont{LabelStyle::defaultFontHeight};
     float labelFontHeight = LabelStyle::defaultFontHeight;

@@ -38,7 +38,7 @@ LabelStyle style(AssetArchive& archive, const char* fontName, float height, Plac
 {
     LabelStyle s;
     s.position = position;
-    s.colour = juce::Colour(captionColour);
+    s.colour = juce::Colour(Palette::caption);
     s.offset = offset;
     s.font = archive.getFont(fontName).withHeight(height);
     s.fontHeight = height;
@@ -84,7 +84,7 @@ void delayKnobSetUp(DelayKnob& knob, int parameterIndex, MBParameterDelegate* de
 {
     knobSetUp(knob, parameterIndex, delegate, archive, sizeIndex, marksStyle, caption);
     knob.setValueFont(archive.getFont(Assets::semiboldFont).withHeight(tempoTextHeight));
-    knob.setValueColour(juce::Colour(captionColour));
+    knob.setValueColour(juce::Colour(Palette::caption));
 }
 
 void resizableKnobSetUp(ResizeableParvelKnob& knob, int parameterIndex, MBParameterDelegate* delegate,
@@ -170,7 +170,7 @@ void xyPadSetUp(ParvelXYPad& pad, int xIndex, int yIndex, MBParameterDelegate* d
 {
     pad.setParameterIndex(ParameterIndex::several);
     pad.setCaptionLook(archive.getFont(Assets::regularFont).withHeight(captionHeight),
-                       juce::Colour(captionColour));
+                       juce::Colour(Palette::caption));
     pad.setDelegate(delegate);
     pad.setParameterIndices(xIndex, yIndex);
     if (delegate != nullptr)

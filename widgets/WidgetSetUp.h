@@ -4,6 +4,7 @@
 #include "EnvelopeEditor.h"
 #include "Knobs.h"
 #include "Meters.h"
+#include "Palette.h"
 #include "Plates.h"
 #include "PopupViews.h"
 #include "RadioButtons.h"
@@ -45,7 +46,6 @@ inline constexpr const char* ledRed = "led_red.png";
 inline constexpr const char* ledOff = "led_off.png";
 } // namespace Assets
 
-inline constexpr juce::uint32 captionColour = 0xff4a4a4a;
 inline constexpr float captionHeight = 24.0f;
 inline constexpr float largeCaptionHeight = 30.0f;
 

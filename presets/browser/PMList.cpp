@@ -1,5 +1,7 @@
 #include "PMList.h"
 
+#include "Palette.h"
+
 PMList::Item::Item(PMListItemDelegate& list, const juce::Font& listFont, const juce::String& rowText,
                    int index, bool canDelete, bool isHighlighted)
     : font(listFont.withHeight(13.0f))
@@ -137,7 +139,7 @@ void PMList::paint(juce::Graphics& g)
 {
     if (!rows.empty())
         return;
-    g.setColour(juce::Colour(0xff202020));
+    g.setColour(juce::Colour(Palette::window));
     g.setFont(font);
     g.drawText("[EMPTY]", getLocalBounds(), juce::Justification::centred, false);
 }

@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr juce::uint32 contentColour = 0xffd3e6f2;
-constexpr juce::uint32 inkColour = 0xff4a4a4a;
 constexpr int galleryWidth = 1180;
 constexpr int galleryHeight = 940;
 // Between the two renderings in the PNG.
@@ -61,7 +59,7 @@ public:
         setSize(galleryWidth, galleryHeight);
         titleFont = archive.getFont(WidgetSetUp::Assets::semiboldFont).withHeight(15.0f);
         noteFont = archive.getFont(WidgetSetUp::Assets::regularFont).withHeight(11.0f);
-        background.setFillColour(juce::Colour(contentColour));
+        background.setFillColour(juce::Colour(Palette::content));
         background.setDelegate(this);
 
         buildKnobs();
@@ -77,14 +75,14 @@ public:
 
     void paintBackground(juce::Graphics& g, float, float) override
     {
-        g.setColour(juce::Colour(inkColour));
+        g.setColour(juce::Colour(Palette::caption));
         for (const auto& note : notes)
         {
             g.setFont(note.title ? titleFont : noteFont);
             g.drawText(note.text, note.area,
                        note.title ? juce::Justification::bottomLeft : juce::Justification::centred, true);
         }
-        g.setColour(juce::Colour(inkColour).withAlpha(0.25f));
+        g.setColour(juce::Colour(Palette::caption).withAlpha(0.25f));
         for (const auto& y : rules)
             g.drawHorizontalLine(y, 16.0f, (float)getWidth() - 16.0f);
     }
@@ -132,9 +130,9 @@ private:
         {
             auto& button = group.getButton(i);
             button.setFont(archive.getFont(WidgetSetUp::Assets::semiboldFont).withHeight(13.0f));
-            button.setFallbackColours(juce::Colour(0xff4a4a4a), juce::Colours::white,
-                                      juce::Colour(0xff202020), juce::Colour(0xfff4f8fb),
-                                      juce::Colour(0xff4a4a4a), juce::Colour(0xffb8cad6));
+            button.setFallbackColours(juce::Colour(Palette::caption), juce::Colours::white,
+                                      juce::Colour(Palette::window), juce::Colour(0xfff4f8fb),
+                                      juce::Colour(Palette::caption), juce::Colour(0xffb8cad6));
             if (group.getEntry(i).width <= 0.0f)
             {
                 group.getEntry(i).width = width;
@@ -404,7 +402,7 @@ private:
 
         auto& envelope = add<ParvelADSR>(546, y, 334, 142);
         const int a = bind(0.35f), d = bind(0.5f), s = bind(0.6f), r = bind(0.55f);
-        WidgetSetUp::envelopeSetUp(envelope, a, d, s, r, &values, archive, juce::Colour(0xff4c4e51));
+        WidgetSetUp::envelopeSetUp(envelope, a, d, s, r, &values, archive, juce::Colour(Palette::envelope));
         envelope.setBackgroundImageAndLabel({}, "ADSR", title);
         // Press on the decay point: it is drawn active and its segment highlighted.
         const auto geometry = envelope.getGeometry(envelope.readValues());
@@ -527,7 +525,7 @@ int main(int argc, char* argv[])
         page = juce::Image(juce::Image::ARGB, twice.getWidth(),
                            twice.getHeight() + renderingGap + once.getHeight(), true);
         juce::Graphics g(page);
-        g.fillAll(juce::Colour(0xff202020));
+        g.fillAll(juce::Colour(Palette::window));
         g.drawImageAt(twice, 0, 0);
         g.drawImageAt(once, 0, twice.getHeight() + renderingGap);
     }
