@@ -2,6 +2,7 @@
 
 #include "MBDynamicImage.h"
 #include "Placement.h"
+#include "PressTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,9 +63,9 @@ public:
 
     MBParameterDelegate* getDelegate() const { return delegate; }
 
-    // Presses, drags and releases of a menu click (right button, or ctrl-click on one-button
-    // mice) are left to the window, which opens the control's menu.
-    static bool isMenuClick(const juce::MouseEvent& e) { return e.mods.isPopupMenu(); }
+    // Presses, drags and releases of a menu click are left to the window, which opens the
+    // control's menu.
+    static bool isMenuClick(const juce::MouseEvent& e) { return PressTracker::isMenuClick(e); }
     // The parameters a menu click at a point of this control is about: its own, or for a control
     // that edits several, those under the pointer.
     virtual juce::Array<int> parametersAt(juce::Point<float> position) const;
