@@ -7,6 +7,7 @@
 // Support/Mossbrink/Orvelund/appdata/Assets.mba" and "Factory Presets"); by default the installed one is
 // used.
 #include "OrvelundAudioProcessorEditor.h"
+#include "SyntheticMouseEvent.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,14 +16,6 @@
 
 namespace
 {
-juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                            now, position, now, 1, false);
-}
-
 bool writePng(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -111,11 +104,11 @@ int run(const juce::StringArray& arguments)
 
         // A knob being dragged, with its value pop-up.
         auto& knob = editor.delayFeedback;
-        knob.mouseDown(mouseEvent(knob, {24.0f, 24.0f}));
-        knob.mouseDrag(mouseEvent(knob, {24.0f, 4.0f}));
+        knob.mouseDown(syntheticMouseEvent(knob, {24.0f, 24.0f}));
+        knob.mouseDrag(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup());
         shots.write(editor, "editor-knob-drag");
-        knob.mouseUp(mouseEvent(knob, {24.0f, 4.0f}));
+        knob.mouseUp(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup()); // fades out again
 
         editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
@@ -125,8 +118,10 @@ int run(const juce::StringArray& arguments)
         auto& view = editor.getPresetManager()->getView();
         view.openBrowser();
         shots.write(editor, "editor-browser");
-        view.getPanel().getSaveAsButton().mouseDown(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
-        view.getPanel().getSaveAsButton().mouseUp(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        view.getPanel().getSaveAsButton().mouseDown(
+            syntheticMouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        view.getPanel().getSaveAsButton().mouseUp(
+            syntheticMouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
         shots.write(editor, "editor-save-as");
         view.closeBrowser();
 

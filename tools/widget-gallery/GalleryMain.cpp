@@ -7,6 +7,7 @@
 
 #include "AssetArchive.h"
 #include "SharedDataFolder.h"
+#include "SyntheticMouseEvent.h"
 #include "WidgetSetUp.h"
 
 #include <juce_events/juce_events.h>
@@ -41,14 +42,6 @@ public:
 
     std::map<int, float> values;
 };
-
-juce::MouseEvent pointerAt(juce::Component& target, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                            now, position, now, 1, false);
-}
 
 class Gallery : public juce::Component, public MBTooltipParent, public MBBackground::Delegate
 {
@@ -263,7 +256,7 @@ private:
         auto& pressedFader = add<ParvelSlider>(x, y, 32, 113);
         WidgetSetUp::faderSetUp(pressedFader, bind(0.7f), &values, archive, Placement::below, "dragged");
         pressedFader.setValue(0.7f);
-        pressedFader.mouseDown(pointerAt(pressedFader, {16, 20}));
+        pressedFader.mouseDown(syntheticMouseEvent(pressedFader, {16, 20}));
         x += 64;
         // The toolkit slider without images: its vector track and handle.
         auto& bare = add<MBSlider>(x, y, 32, 113);
@@ -282,7 +275,7 @@ private:
             box.setLabelOffset(box.getLabelOffset() + juce::Point<float>(0.0f, checkboxCaptionShift));
             box.setValue(state);
             if (juce::String(caption) == "pressed")
-                box.getSwitch().mouseDown(pointerAt(box.getSwitch(), {16, 16}));
+                box.getSwitch().mouseDown(syntheticMouseEvent(box.getSwitch(), {16, 16}));
             bx += 56;
         }
         // The switch on its own, in its vector drawing.
@@ -312,7 +305,7 @@ private:
                 b.setImageDrawSize(size.x, size.y);
             }
             if (state == 1)
-                b.mouseDown(pointerAt(b, {5, 5}));
+                b.mouseDown(syntheticMouseEvent(b, {5, 5}));
             if (state == 2)
                 b.setClickable(false);
             const char* captions[] = {"button", "pressed", "unclickable", "fallback"};
@@ -320,7 +313,7 @@ private:
             px += b.getWidth() + 34;
         }
         auto& pressedFallback = add<MBButton>(px, py, 60, 30);
-        pressedFallback.mouseDown(pointerAt(pressedFallback, {5, 5}));
+        pressedFallback.mouseDown(syntheticMouseEvent(pressedFallback, {5, 5}));
         note("pressed", (float)px + 30, (float)py + 32);
     }
 
@@ -344,7 +337,7 @@ private:
         ratio.setSize(24, 126);
         ratio.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(archive, Placement::above));
         ratio.setValue(0.5f);
-        ratio.getButton(4).mouseDown(pointerAt(ratio.getButton(4), {2, 2}));
+        ratio.getButton(4).mouseDown(syntheticMouseEvent(ratio.getButton(4), {2, 2}));
         note("pressed: 4", (float)x + 62, (float)y + 112, 60.0f);
         note("selected: 2", (float)x + 62, (float)y + 58, 60.0f);
 
@@ -357,7 +350,7 @@ private:
         giveMissingButtonsALook(letters, 34.0f, 24.0f);
         letters.setSize(4 * 38, 24);
         letters.setValue(1.0f);
-        letters.getButton(1).mouseEnter(pointerAt(letters.getButton(1), {2, 2}));
+        letters.getButton(1).mouseEnter(syntheticMouseEvent(letters.getButton(1), {2, 2}));
         note("normal", (float)x + 137, (float)y + 46, 40.0f);
         note("hover", (float)x + 175, (float)y + 46, 40.0f);
         note("normal", (float)x + 213, (float)y + 46, 40.0f);
@@ -378,7 +371,7 @@ private:
         giveMissingButtonsALook(noteRow, 24.0f, 24.0f);
         noteRow.setSize(6 * 29, 24);
         noteRow.setValue(0.6f);
-        noteRow.getButton(0).mouseDown(pointerAt(noteRow.getButton(0), {2, 2}));
+        noteRow.getButton(0).mouseDown(syntheticMouseEvent(noteRow.getButton(0), {2, 2}));
         note("pressed", (float)x + 132, (float)y + 64, 40.0f);
         note("selected", (float)x + 219, (float)y + 64, 44.0f);
     }
@@ -397,7 +390,7 @@ private:
         auto& modulator = add<ParvelXYPad>(300, y, 230, 142);
         WidgetSetUp::xyPadSetUp(modulator, bind(0.75f), bind(0.25f), &values, archive, "PWM", "MORPH");
         modulator.setBackgroundImageAndLabel({}, "MODULATOR", title);
-        modulator.mouseDown(pointerAt(modulator, {100, 100}));
+        modulator.mouseDown(syntheticMouseEvent(modulator, {100, 100}));
         note("dragged", 415.0f, (float)y + 146);
 
         auto& envelope = add<ParvelADSR>(546, y, 334, 142);
@@ -406,7 +399,7 @@ private:
         envelope.setBackgroundImageAndLabel({}, "ADSR", title);
         // Press on the decay point: it is drawn active and its segment highlighted.
         const auto geometry = envelope.getGeometry(envelope.readValues());
-        envelope.mouseDown(pointerAt(envelope, geometry.decayEnd - juce::Point<float>(4.0f, 0.0f)));
+        envelope.mouseDown(syntheticMouseEvent(envelope, geometry.decayEnd - juce::Point<float>(4.0f, 0.0f)));
         note("decay point selected", 713.0f, (float)y + 146, 160.0f);
     }
 
