@@ -181,6 +181,43 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", Placement::left);
     add(effectsPage, volumeVelocity);
 
+    // Each parameter's control, for the tests and the snapshot tool.
+    const std::pair<int, MBParameterComponent*> bindings[] = {
+        {mainVolume, &outputKnob},
+        {attackVelMod, &attackVelocity},
+        {highCutVelMod, &filterVelocity},
+        {volumeVelMod, &volumeVelocity},
+        {feedbackVelMod, &feedbackVelocity},
+        {adsrAttack, &ampEnvelope},
+        {adsrDecay, &ampEnvelope},
+        {adsrSustain, &ampEnvelope},
+        {adsrRelease, &ampEnvelope},
+        {osc1Morph, &carrierPad},
+        {osc1Width, &carrierPad},
+        {osc2Morph, &modulatorPad},
+        {osc2Width, &modulatorPad},
+        {ParameterIndex::modAttack, &modAttack},
+        {ParameterIndex::modDecay, &modDecay},
+        {ParameterIndex::modSustain, &modSustain},
+        {ParameterIndex::modRelease, &modRelease},
+        {modFeedback, &feedbackFader},
+        {modFreqMult, &ratioButtons},
+        {ParameterIndex::wobbleSpeed, &wobbleSpeed},
+        {ParameterIndex::wobbleDepth, &wobbleDepth},
+        {highcutFreq, &filterFrequency},
+        {highcutReso, &filterResonance},
+        {chorus, &chorusKnob},
+        {ParameterIndex::delayTempo, &delayTempo},
+        {ParameterIndex::delayFeedback, &delayFeedback},
+        {delayLowpass, &delayFilterA},
+        {delayHighpass, &delayFilterB},
+        {ParameterIndex::delayMix, &delayMix},
+        {ParameterIndex::delayLength, &delayLength.getParameterButton()},
+        {delaySyncToHost, &delaySync},
+    };
+    for (const auto& [index, control] : bindings)
+        controls[(size_t)index] = control;
+
     // 27. The pages, then the rest of the frame.
     addTab(&carrierPage, Assets::tabCarrier);
     addTab(&modulatorPage, Assets::tabModulator);
@@ -192,6 +229,38 @@ OrvelundAudioProcessorEditor::~OrvelundAudioProcessorEditor()
 {
     // The note pop-up and its backdrop may still be attached to the content.
     delayLength.hide();
+}
+
+juce::Component& OrvelundAudioProcessorEditor::getPage(Page page)
+{
+    switch (page)
+    {
+    case Page::modulator:
+        return modulatorPage;
+    case Page::effects:
+        return effectsPage;
+    case Page::carrier:
+        break;
+    }
+    return carrierPage;
+}
+
+ParvelPlate& OrvelundAudioProcessorEditor::getPlate(Plate plate)
+{
+    switch (plate)
+    {
+    case Plate::relativeCaption:
+        return relativeCaption;
+    case Plate::wobble:
+        return wobblePlate;
+    case Plate::filter:
+        return filterPlate;
+    case Plate::delay:
+        return delayPlate;
+    case Plate::modEnvelope:
+        break;
+    }
+    return modEnvelopePlate;
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "ParvelEditor.h"
 #include "PresetFileDialog.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,7 +43,36 @@ public:
     void layoutFull() override;
     void layoutCompact() override;
 
-    // The controls, for the tests and the snapshot tool.
+    // The control that edits a parameter of the list: each XY pad and the envelope edit several,
+    // the note value's control is the button that opens its pop-up.
+    MBParameterComponent& controlFor(int parameterIndex) { return *controls.at((size_t)parameterIndex); }
+    template <typename Control>
+    Control& controlFor(int parameterIndex)
+    {
+        return dynamic_cast<Control&>(controlFor(parameterIndex));
+    }
+
+    // The parts that edit no parameter.
+    enum class Page
+    {
+        carrier,
+        modulator,
+        effects
+    };
+    juce::Component& getPage(Page page);
+    enum class Plate
+    {
+        modEnvelope,
+        relativeCaption,
+        wobble,
+        filter,
+        delay
+    };
+    ParvelPlate& getPlate(Plate plate);
+    // The delay's note values, opened by their button.
+    ParvelPopupList& getNotePopup() { return delayLength; }
+
+private:
     juce::Component carrierPage;
     ParvelXYPad carrierPad;
     ParvelADSR ampEnvelope;
@@ -74,8 +104,8 @@ public:
     ParvelKnob outputKnob;
     ParvelCheckbox volumeVelocity;
     juce::Image feedbackArrows;
+    std::array<MBParameterComponent*, instrumentParameterCount> controls{};
 
-private:
     void applyLayout(const EditorLayout::Layout& layout);
     void chooseTuningFile(bool keyboardMapping);
     void changeTuning(const juce::String& stepName, const std::function<juce::String()>& change);

@@ -102,8 +102,13 @@ int run(const juce::StringArray& arguments)
         shots.write(editor, "editor-full");
         shots.write(editor, "editor-full-2x", 2.0f * scale); // as a HiDPI screen shows it
 
+        // The delay's note values, opened by their button.
+        auto& notes = editor.getNotePopup();
+        const auto openNotes = [&notes]
+        { notes.buttonClicked(&notes.getParameterButton().getValueButton()); };
+
         // A knob being dragged, with its value pop-up.
-        auto& knob = editor.delayFeedback;
+        auto& knob = editor.controlFor(ParameterIndex::delayFeedback);
         knob.mouseDown(syntheticMouseEvent(knob, {24.0f, 24.0f}));
         knob.mouseDrag(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup());
@@ -111,9 +116,9 @@ int run(const juce::StringArray& arguments)
         knob.mouseUp(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup()); // fades out again
 
-        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        openNotes();
         shots.write(editor, "editor-note-popup");
-        editor.delayLength.hide();
+        notes.hide();
 
         auto& view = editor.getPresetManager()->getView();
         view.openBrowser();
@@ -132,9 +137,9 @@ int run(const juce::StringArray& arguments)
             editor.getTabs().radioButtonClicked(tab);
             shots.write(editor, juce::String("editor-compact-") + tabNames[tab]);
         }
-        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        openNotes();
         shots.write(editor, "editor-compact-note-popup");
-        editor.delayLength.hide();
+        notes.hide();
     }
     userRoot.deleteRecursively();
     return shots.ok ? 0 : 1;
