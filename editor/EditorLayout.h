@@ -1,13 +1,59 @@
 #pragma once
 
+#include "Knobs.h"
 #include "Placement.h"
 
 #include <optional>
 
-// Where every control of the window sits, one table per layout, in content coordinates (units of
-// the 100 % window). Settings in a row are applied before the control is placed.
+// What every part of the window's pages is, and where it sits, one table per layout, in content
+// coordinates (units of the 100 % window). Settings in a row are applied before the control is
+// placed.
 namespace EditorLayout
 {
+// How a part of a page is set up: what kind of part it is, the parameters it edits and its
+// caption.
+enum class PartKind
+{
+    knob,
+    resizableKnob,
+    tempoKnob,
+    fader,
+    checkbox,
+    xyPad,        // across, then upwards
+    envelope,     // attack, decay, sustain, release
+    plate,        // framed by the skin's panel, letting clicks through
+    caption,      // a caption alone, letting clicks through
+    ratioButtons, // the modulator's five ratios
+    noteValues,   // the delay's note values, opened by their button
+};
+struct PartParameters
+{
+    int first = ParameterIndex::unbound, second = ParameterIndex::unbound;
+    int third = ParameterIndex::unbound, fourth = ParameterIndex::unbound;
+};
+// Where the caption sits; knobs place their own below. The shift moves it from where its
+// style (or a control's own set-up) puts it.
+struct PartCaption
+{
+    const char* text = "";
+    Placement at = Placement::below;
+    juce::Point<float> shift{};
+    bool large = false;
+};
+struct PartKnob
+{
+    int size = ParvelKnob::small;
+    int marks = 3;
+};
+struct PartRow
+{
+    PartKind kind;
+    juce::Component* part;
+    PartParameters parameters{};
+    PartCaption caption{};
+    PartKnob knob{};
+};
+
 struct Box
 {
     int x, y, width, height;

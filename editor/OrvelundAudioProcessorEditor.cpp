@@ -17,10 +17,9 @@ constexpr const char* tabModulator = "orvelund/tabbar_mod";
 constexpr const char* tabEffects = "orvelund/tabbar_fx-master";
 } // namespace Assets
 
-// Title captions: SemiBold above the plate, left-aligned and pulled in under the plate's edge.
 constexpr juce::Point<float> titleOffset{27.0f, 10.0f};
 // Check box captions below their box drop this much further.
-constexpr float checkboxCaptionDrop = 20.0f;
+constexpr juce::Point<float> checkboxCaptionDrop{0.0f, 20.0f};
 // The divider between the synth and the effects, and where the feedback arrows are drawn.
 constexpr float dividerX = 753.0f, dividerTop = 16.5f, dividerBottom = 286.0f;
 const juce::Rectangle<float> feedbackArrowsArea{857.0f, 58.0f, 80.0f, 104.0f};
@@ -33,6 +32,18 @@ constexpr float lockedTempoAlpha = 0.6f;
 void moveCaption(MBBackgroundElement& element, juce::Point<float> by)
 {
     element.setLabelOffset(element.getLabelOffset() + by);
+}
+
+// A title: SemiBold above a plate, left-aligned and pulled in under the plate's edge.
+constexpr EditorLayout::PartCaption titleCaption(const char* text)
+{
+    return {text, Placement::aboveLeft, titleOffset, true};
+}
+
+template <typename Part>
+Part& as(juce::Component* part)
+{
+    return dynamic_cast<Part&>(*part);
 }
 
 juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
@@ -55,174 +66,150 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     feedbackArrows = assets.loadImage(Assets::feedbackArrows);
     setCompactLayout(false);
 
-    const auto titleStyle = WidgetSetUp::largeCaptionStyle(assets, Placement::aboveLeft, titleOffset);
-    const auto add = [](juce::Component& page, juce::Component& control) { page.addAndMakeVisible(control); };
-
-    // 2.–6. The carrier page.
-    WidgetSetUp::xyPadSetUp(carrierPad, osc1Width, osc1Morph, this, assets, "PWM", "MORPH");
-    carrierPad.setBackgroundImageAndLabel({}, "CARRIER", titleStyle);
-    add(carrierPage, carrierPad);
-
-    WidgetSetUp::envelopeSetUp(ampEnvelope, adsrAttack, adsrDecay, adsrSustain, adsrRelease, this, assets,
-                               juce::Colour(Palette::envelope));
-    ampEnvelope.setBackgroundImageAndLabel({}, "ADSR", titleStyle);
-    add(carrierPage, ampEnvelope);
-
-    WidgetSetUp::checkboxSetUp(attackVelocity, attackVelMod, this, assets, "VEL MOD", Placement::right);
-    add(carrierPage, attackVelocity);
-
-    WidgetSetUp::faderSetUp(feedbackFader, modFeedback, this, assets, Placement::above, "FEEDBACK");
-    moveCaption(feedbackFader, {0.0f, 6.0f});
-    add(carrierPage, feedbackFader);
-
-    WidgetSetUp::checkboxSetUp(feedbackVelocity, feedbackVelMod, this, assets, "VEL MOD", Placement::below);
-    moveCaption(feedbackVelocity, {0.0f, checkboxCaptionDrop});
-    add(carrierPage, feedbackVelocity);
-
-    // 7.–13. The modulator page.
-    WidgetSetUp::xyPadSetUp(modulatorPad, osc2Width, osc2Morph, this, assets, "PWM", "MORPH");
-    modulatorPad.setBackgroundImageAndLabel({}, "MODULATOR", titleStyle);
-    add(modulatorPage, modulatorPad);
-
-    WidgetSetUp::plateSetUp(modEnvelopePlate, assets);
-    modEnvelopePlate.setBackgroundImageAndLabel({}, "MOD ADSR", titleStyle);
-    add(modulatorPage, modEnvelopePlate);
-
-    relativeCaption.setInterceptsMouseClicks(false, false);
-    relativeCaption.setShowPlate(false);
-    relativeCaption.setBackgroundImageAndLabel(
-        {}, "(relative)", WidgetSetUp::captionStyle(assets, Placement::aboveRight, {-27.0f, 8.0f}));
-    add(modulatorPage, relativeCaption);
-
-    const std::pair<ParvelSlider*, const char*> modFaders[] = {
-        {&modAttack, "ATTACK"}, {&modDecay, "DECAY"}, {&modSustain, "SUSTAIN"}, {&modRelease, "RELEASE"}};
-    int modIndex = ParameterIndex::modAttack;
-    for (const auto& [fader, caption] : modFaders)
-    {
-        WidgetSetUp::faderSetUp(*fader, modIndex++, this, assets, Placement::below, caption);
-        add(modulatorPage, *fader);
-    }
-
-    ratioButtons.setColumnGap(0.0f);
-    ratioButtons.setRowGap(4.0f);
-    ratioButtons.setGridGroups(1);
-    ratioButtons.setVertical(true);
-    ratioButtons.setParameterIndex(modFreqMult);
-    ratioButtons.setDelegate(this);
-    // The modulator picks its ratio from five equal shares of the range: show the one it plays.
-    ratioButtons.setMappingMode(MBRadioButtons::truncatedShares);
-    for (const char* name : {"05", "1", "2", "3", "4"})
-        WidgetSetUp::addValueImageButton(ratioButtons, assets, name);
-    ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, Placement::above));
-    add(modulatorPage, ratioButtons);
-
-    wobblePlate.setInterceptsMouseClicks(false, false);
-    wobblePlate.setShowPlate(false);
-    wobblePlate.setBackgroundImageAndLabel(
-        {}, "WOBBLE", WidgetSetUp::largeCaptionStyle(assets, Placement::above, {0.0f, 30.0f}));
-    add(modulatorPage, wobblePlate);
-
-    WidgetSetUp::faderSetUp(wobbleSpeed, ParameterIndex::wobbleSpeed, this, assets, Placement::below,
-                            "SPEED");
-    WidgetSetUp::faderSetUp(wobbleDepth, ParameterIndex::wobbleDepth, this, assets, Placement::below,
-                            "DEPTH");
-    add(modulatorPage, wobbleSpeed);
-    add(modulatorPage, wobbleDepth);
-
-    // 14.–26. The effects and master page.
-    WidgetSetUp::plateSetUp(filterPlate, assets);
-    filterPlate.setBackgroundImageAndLabel({}, "LP FILTER",
-                                           WidgetSetUp::largeCaptionStyle(assets, Placement::above));
-    add(effectsPage, filterPlate);
-
-    WidgetSetUp::knobSetUp(filterFrequency, highcutFreq, this, assets, ParvelKnob::small, 3, "FREQ");
-    add(effectsPage, filterFrequency);
-
-    WidgetSetUp::resizableKnobSetUp(filterResonance, highcutReso, this, assets, ParvelKnob::small, 3, "RESO");
-    add(effectsPage, filterResonance);
-
-    WidgetSetUp::checkboxSetUp(filterVelocity, highCutVelMod, this, assets, "VEL MOD", Placement::below);
-    moveCaption(filterVelocity, {0.0f, checkboxCaptionDrop});
-    add(effectsPage, filterVelocity);
-
-    WidgetSetUp::plateSetUp(delayPlate, assets);
-    delayPlate.setBackgroundImageAndLabel({}, "DELAY", titleStyle);
-    add(effectsPage, delayPlate);
-
-    WidgetSetUp::notePopupSetUp(delayLength, assets, &content, ParameterIndex::delayLength, this);
-    add(effectsPage, delayLength.getParameterButton());
-
-    WidgetSetUp::checkboxSetUp(delaySync, delaySyncToHost, this, assets, "SYNC", Placement::below);
-    moveCaption(delaySync, {0.0f, checkboxCaptionDrop});
-    add(effectsPage, delaySync);
-
-    WidgetSetUp::delayKnobSetUp(delayTempo, ParameterIndex::delayTempo, this, assets, ParvelKnob::small, 3,
-                                "BPM");
-    add(effectsPage, delayTempo);
-
-    WidgetSetUp::knobSetUp(delayFeedback, ParameterIndex::delayFeedback, this, assets, ParvelKnob::small, 3,
-                           "FEEDBACK");
-    add(effectsPage, delayFeedback);
-
-    // The first filter sets the delay input's lower corner and the second its upper one, so
-    // they are captioned for what they do, whatever their host names say.
-    WidgetSetUp::knobSetUp(delayFilterA, delayLowpass, this, assets, ParvelKnob::extraSmall, 5, "HP");
-    WidgetSetUp::knobSetUp(delayFilterB, delayHighpass, this, assets, ParvelKnob::extraSmall, 5, "LP");
-    add(effectsPage, delayFilterA);
-    add(effectsPage, delayFilterB);
-
-    WidgetSetUp::knobSetUp(delayMix, ParameterIndex::delayMix, this, assets, ParvelKnob::small, 3, "MIX");
-    WidgetSetUp::knobSetUp(chorusKnob, chorus, this, assets, ParvelKnob::small, 3, "CHORUS");
-    WidgetSetUp::knobSetUp(outputKnob, mainVolume, this, assets, ParvelKnob::medium, 3, "OUTPUT");
-    add(effectsPage, delayMix);
-    add(effectsPage, chorusKnob);
-    add(effectsPage, outputKnob);
-
-    WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", Placement::left);
-    add(effectsPage, volumeVelocity);
-
-    // Each parameter's control, for the tests and the snapshot tool.
-    const std::pair<int, MBParameterComponent*> bindings[] = {
-        {mainVolume, &outputKnob},
-        {attackVelMod, &attackVelocity},
-        {highCutVelMod, &filterVelocity},
-        {volumeVelMod, &volumeVelocity},
-        {feedbackVelMod, &feedbackVelocity},
-        {adsrAttack, &ampEnvelope},
-        {adsrDecay, &ampEnvelope},
-        {adsrSustain, &ampEnvelope},
-        {adsrRelease, &ampEnvelope},
-        {osc1Morph, &carrierPad},
-        {osc1Width, &carrierPad},
-        {osc2Morph, &modulatorPad},
-        {osc2Width, &modulatorPad},
-        {ParameterIndex::modAttack, &modAttack},
-        {ParameterIndex::modDecay, &modDecay},
-        {ParameterIndex::modSustain, &modSustain},
-        {ParameterIndex::modRelease, &modRelease},
-        {modFeedback, &feedbackFader},
-        {modFreqMult, &ratioButtons},
-        {ParameterIndex::wobbleSpeed, &wobbleSpeed},
-        {ParameterIndex::wobbleDepth, &wobbleDepth},
-        {highcutFreq, &filterFrequency},
-        {highcutReso, &filterResonance},
-        {chorus, &chorusKnob},
-        {ParameterIndex::delayTempo, &delayTempo},
-        {ParameterIndex::delayFeedback, &delayFeedback},
-        {delayLowpass, &delayFilterA},
-        {delayHighpass, &delayFilterB},
-        {ParameterIndex::delayMix, &delayMix},
-        {ParameterIndex::delayLength, &delayLength.getParameterButton()},
-        {delaySyncToHost, &delaySync},
+    // Every part of a page in the order it is added (later parts draw over earlier ones), with
+    // what it edits and its caption.
+    using K = EditorLayout::PartKind;
+    using EditorLayout::PartRow;
+    using P = Placement;
+    namespace I = ParameterIndex;
+    const PartRow carrierParts[] = {
+        {K::xyPad, &carrierPad, {osc1Width, osc1Morph}, titleCaption("CARRIER")},
+        {K::envelope, &ampEnvelope, {adsrAttack, adsrDecay, adsrSustain, adsrRelease}, titleCaption("ADSR")},
+        {K::checkbox, &attackVelocity, {attackVelMod}, {"VEL MOD", P::right}},
+        {K::fader, &feedbackFader, {modFeedback}, {"FEEDBACK", P::above, {0.0f, 6.0f}}},
+        {K::checkbox, &feedbackVelocity, {feedbackVelMod}, {"VEL MOD", P::below, checkboxCaptionDrop}},
     };
-    for (const auto& [index, control] : bindings)
-        controls[(size_t)index] = control;
+    const PartRow modulatorParts[] = {
+        {K::xyPad, &modulatorPad, {osc2Width, osc2Morph}, titleCaption("MODULATOR")},
+        {K::plate, &modEnvelopePlate, {}, titleCaption("MOD ADSR")},
+        {K::caption, &relativeCaption, {}, {"(relative)", P::aboveRight, {-27.0f, 8.0f}}},
+        {K::fader, &modAttack, {I::modAttack}, {"ATTACK"}},
+        {K::fader, &modDecay, {I::modDecay}, {"DECAY"}},
+        {K::fader, &modSustain, {I::modSustain}, {"SUSTAIN"}},
+        {K::fader, &modRelease, {I::modRelease}, {"RELEASE"}},
+        {K::ratioButtons, &ratioButtons, {modFreqMult}, {"x", P::above}},
+        {K::caption, &wobblePlate, {}, {"WOBBLE", P::above, {0.0f, 30.0f}, true}},
+        {K::fader, &wobbleSpeed, {I::wobbleSpeed}, {"SPEED"}},
+        {K::fader, &wobbleDepth, {I::wobbleDepth}, {"DEPTH"}},
+    };
+    const PartRow effectsParts[] = {
+        {K::plate, &filterPlate, {}, {"LP FILTER", P::above, {}, true}},
+        {K::knob, &filterFrequency, {highcutFreq}, {"FREQ"}},
+        {K::resizableKnob, &filterResonance, {highcutReso}, {"RESO"}},
+        {K::checkbox, &filterVelocity, {highCutVelMod}, {"VEL MOD", P::below, checkboxCaptionDrop}},
+        {K::plate, &delayPlate, {}, titleCaption("DELAY")},
+        {K::noteValues, &delayLength, {I::delayLength}},
+        {K::checkbox, &delaySync, {delaySyncToHost}, {"SYNC", P::below, checkboxCaptionDrop}},
+        {K::tempoKnob, &delayTempo, {I::delayTempo}, {"BPM"}},
+        {K::knob, &delayFeedback, {I::delayFeedback}, {"FEEDBACK"}},
+        // The first filter sets the delay input's lower corner and the second its upper one, so
+        // they are captioned for what they do, whatever their host names say.
+        {K::knob, &delayFilterA, {delayLowpass}, {"HP"}, {ParvelKnob::extraSmall, 5}},
+        {K::knob, &delayFilterB, {delayHighpass}, {"LP"}, {ParvelKnob::extraSmall, 5}},
+        {K::knob, &delayMix, {I::delayMix}, {"MIX"}},
+        {K::knob, &chorusKnob, {chorus}, {"CHORUS"}},
+        {K::knob, &outputKnob, {mainVolume}, {"OUTPUT"}, {ParvelKnob::medium, 3}},
+        {K::checkbox, &volumeVelocity, {volumeVelMod}, {"VEL MOD", P::left}},
+    };
+    for (const auto& row : carrierParts)
+        addPart(carrierPage, row);
+    for (const auto& row : modulatorParts)
+        addPart(modulatorPage, row);
+    for (const auto& row : effectsParts)
+        addPart(effectsPage, row);
 
     // 27. The pages, then the rest of the frame.
     addTab(&carrierPage, Assets::tabCarrier);
     addTab(&modulatorPage, Assets::tabModulator);
     addTab(&effectsPage, Assets::tabEffects);
     completeFrame();
+}
+
+void OrvelundAudioProcessorEditor::addPart(juce::Component& page, const EditorLayout::PartRow& row)
+{
+    const auto& [first, second, third, fourth] = row.parameters;
+    const auto& caption = row.caption;
+    const auto style = [this, &caption]
+    {
+        return caption.large ? WidgetSetUp::largeCaptionStyle(assets, caption.at, caption.shift)
+                             : WidgetSetUp::captionStyle(assets, caption.at, caption.shift);
+    };
+    juce::Component* shown = row.part;
+    switch (row.kind)
+    {
+    case EditorLayout::PartKind::knob:
+        WidgetSetUp::knobSetUp(as<ParvelKnob>(row.part), first, this, assets, row.knob.size, row.knob.marks,
+                               caption.text);
+        break;
+    case EditorLayout::PartKind::resizableKnob:
+        WidgetSetUp::resizableKnobSetUp(as<ResizeableParvelKnob>(row.part), first, this, assets,
+                                        row.knob.size, row.knob.marks, caption.text);
+        break;
+    case EditorLayout::PartKind::tempoKnob:
+        WidgetSetUp::delayKnobSetUp(as<DelayKnob>(row.part), first, this, assets, row.knob.size,
+                                    row.knob.marks, caption.text);
+        break;
+    case EditorLayout::PartKind::fader:
+        WidgetSetUp::faderSetUp(as<ParvelSlider>(row.part), first, this, assets, caption.at, caption.text);
+        moveCaption(as<ParvelSlider>(row.part), caption.shift);
+        break;
+    case EditorLayout::PartKind::checkbox:
+        WidgetSetUp::checkboxSetUp(as<ParvelCheckbox>(row.part), first, this, assets, caption.text,
+                                   caption.at);
+        moveCaption(as<ParvelCheckbox>(row.part), caption.shift);
+        break;
+    case EditorLayout::PartKind::xyPad:
+        WidgetSetUp::xyPadSetUp(as<ParvelXYPad>(row.part), first, second, this, assets, "PWM", "MORPH");
+        as<ParvelXYPad>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::envelope:
+        WidgetSetUp::envelopeSetUp(as<ParvelADSR>(row.part), first, second, third, fourth, this, assets,
+                                   juce::Colour(Palette::envelope));
+        as<ParvelADSR>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::plate:
+        WidgetSetUp::plateSetUp(as<ParvelPlate>(row.part), assets);
+        as<ParvelPlate>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::caption:
+    {
+        auto& plate = as<ParvelPlate>(row.part);
+        plate.setInterceptsMouseClicks(false, false);
+        plate.setShowPlate(false);
+        plate.setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    }
+    case EditorLayout::PartKind::ratioButtons:
+    {
+        auto& buttons = as<ParvelRadioButtons>(row.part);
+        buttons.setColumnGap(0.0f);
+        buttons.setRowGap(4.0f);
+        buttons.setGridGroups(1);
+        buttons.setVertical(true);
+        buttons.setParameterIndex(first);
+        buttons.setDelegate(this);
+        // The modulator picks its ratio from five equal shares of the range: show the one it plays.
+        buttons.setMappingMode(MBRadioButtons::truncatedShares);
+        for (const char* name : {"05", "1", "2", "3", "4"})
+            WidgetSetUp::addValueImageButton(buttons, assets, name);
+        buttons.setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    }
+    case EditorLayout::PartKind::noteValues:
+    {
+        // The pop-up opens over the content; the page shows its button.
+        auto& notes = as<ParvelPopupList>(row.part);
+        WidgetSetUp::notePopupSetUp(notes, assets, &content, first, this);
+        shown = &notes.getParameterButton();
+        break;
+    }
+    }
+    page.addAndMakeVisible(*shown);
+
+    if (auto* control = dynamic_cast<MBParameterComponent*>(shown))
+        for (const int index : {first, second, third, fourth})
+            if (index != ParameterIndex::unbound)
+                controls[(size_t)index] = control;
 }
 
 OrvelundAudioProcessorEditor::~OrvelundAudioProcessorEditor()

@@ -106,6 +106,8 @@ private:
     juce::Image feedbackArrows;
     std::array<MBParameterComponent*, instrumentParameterCount> controls{};
 
+    // Sets a part up, adds it to its page and makes it the control of the parameters it edits.
+    void addPart(juce::Component& page, const EditorLayout::PartRow& row);
     void applyLayout(const EditorLayout::Layout& layout);
     void chooseTuningFile(bool keyboardMapping);
     void changeTuning(const juce::String& stepName, const std::function<juce::String()>& change);
