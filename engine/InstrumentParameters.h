@@ -103,15 +103,17 @@ inline constexpr std::array<InstrumentParameterDescriptor, instrumentParameterCo
 }();
 // clang-format on
 
-// Every row sits at the position its index names, so the enum and the table cannot drift apart.
-constexpr bool instrumentParameterRowsInIndexOrder()
+// Every row of a table keyed by parameter index sits at the position its index names, so the enum
+// and the table cannot drift apart.
+template <typename Table>
+constexpr bool rowsInIndexOrder(const Table& table)
 {
-    for (int i = 0; i < instrumentParameterCount; ++i)
-        if (instrumentParameters[(size_t)i].index != i)
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].index != (int)i)
             return false;
     return true;
 }
-static_assert(instrumentParameterRowsInIndexOrder());
+static_assert(rowsInIndexOrder(instrumentParameters));
 static_assert(ParameterIndex::delaySyncToHost + 1 == instrumentParameterCount);
 static_assert(std::string_view{instrumentParameters[ParameterIndex::delayMix].id} == "Delay Mix");
 static_assert(std::string_view{instrumentParameters[ParameterIndex::mainVolume].id} == "Main Volume");

@@ -88,14 +88,7 @@ inline constexpr std::array<ParameterDisplay, instrumentParameterCount> paramete
 }();
 // clang-format on
 
-constexpr bool parameterDisplayRowsInIndexOrder()
-{
-    for (int i = 0; i < instrumentParameterCount; ++i)
-        if (parameterDisplays[(size_t)i].index != i)
-            return false;
-    return true;
-}
-static_assert(parameterDisplayRowsInIndexOrder());
+static_assert(rowsInIndexOrder(parameterDisplays));
 
 // The row of parameter index; only for indices of the parameter list.
 inline const ParameterDisplay& displayOf(int index)
