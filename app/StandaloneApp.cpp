@@ -1,6 +1,7 @@
 // The Standalone application: Orvelund's window with the usual audio and MIDI settings and an
 // on-screen keyboard below it (also played from the computer keyboard), so that it sounds without
 // a MIDI keyboard.
+#include "Palette.h"
 #include "ParvelAudioProcessor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -14,7 +15,6 @@ namespace
 constexpr int settingsBarHeight = 30;
 constexpr int keyboardHeight = 64;
 constexpr int lowestShownKey = 36; // C2
-constexpr juce::uint32 frameColour = 0xff202020;
 constexpr int maximumWindowSize = 8192;
 
 // Settings bar, editor and keyboard, one above the other.
@@ -62,7 +62,7 @@ public:
             holder.processor->editorBeingDeleted(editor.get());
     }
 
-    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(frameColour)); }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(Palette::window)); }
 
     void resized() override
     {
@@ -143,7 +143,7 @@ class PlayerWindow : public juce::DocumentWindow
 {
 public:
     explicit PlayerWindow(std::unique_ptr<juce::StandalonePluginHolder> pluginHolder)
-        : juce::DocumentWindow("Orvelund", juce::Colour(frameColour), juce::DocumentWindow::allButtons)
+        : juce::DocumentWindow("Orvelund", juce::Colour(Palette::window), juce::DocumentWindow::allButtons)
         , holder(std::move(pluginHolder))
     {
         setUsingNativeTitleBar(true);

@@ -1,9 +1,59 @@
 #pragma once
 
-// Where every control of the window sits, one table per layout, in content coordinates (units of
-// the 100 % window). Settings in a row are applied before the control is placed.
+#include "Knobs.h"
+#include "Placement.h"
+
+#include <optional>
+
+// What every part of the window's pages is, and where it sits, one table per layout, in content
+// coordinates (units of the 100 % window). Settings in a row are applied before the control is
+// placed.
 namespace EditorLayout
 {
+// How a part of a page is set up: what kind of part it is, the parameters it edits and its
+// caption.
+enum class PartKind
+{
+    knob,
+    resizableKnob,
+    tempoKnob,
+    fader,
+    checkbox,
+    xyPad,        // across, then upwards
+    envelope,     // attack, decay, sustain, release
+    plate,        // framed by the skin's panel, letting clicks through
+    caption,      // a caption alone, letting clicks through
+    ratioButtons, // the modulator's five ratios
+    noteValues,   // the delay's note values, opened by their button
+};
+struct PartParameters
+{
+    int first = ParameterIndex::unbound, second = ParameterIndex::unbound;
+    int third = ParameterIndex::unbound, fourth = ParameterIndex::unbound;
+};
+// Where the caption sits; knobs place their own below. The shift moves it from where its
+// style (or a control's own set-up) puts it.
+struct PartCaption
+{
+    const char* text = "";
+    Placement at = Placement::below;
+    juce::Point<float> shift{};
+    bool large = false;
+};
+struct PartKnob
+{
+    int size = ParvelKnob::small;
+    int marks = 3;
+};
+struct PartRow
+{
+    PartKind kind;
+    juce::Component* part;
+    PartParameters parameters{};
+    PartCaption caption{};
+    PartKnob knob{};
+};
+
 struct Box
 {
     int x, y, width, height;
@@ -18,7 +68,7 @@ struct Point
 struct CheckboxPlace
 {
     int x, y;
-    int captionPosition = -1; // -1: keep the caption where it is
+    std::optional<Placement> captionPosition{}; // none: keep the caption where it is
     Point captionOffset{0.0f, 0.0f};
     bool setsCaptionOffset = false;
 };
@@ -48,7 +98,7 @@ struct Layout
     Box wobblePlate;
     Box wobbleSpeed, wobbleDepth;
     bool filterPlateFramed;
-    int filterPlateCaptionPosition;
+    Placement filterPlateCaptionPosition;
     Point filterPlateCaptionOffset;
     Box filterPlate;
     Point filterFrequency;
@@ -76,7 +126,7 @@ inline constexpr Layout full{
     .carrierPadCaptionOffset = {27, 10},
     .carrierPad = {9, 25, 264, 142},
     .ampEnvelope = {9, 185, 334, 142},
-    .attackVelocity = {83, 174, 1, {10, 0}, true},
+    .attackVelocity = {83, 174, Placement::right, {10, 0}, true},
     .feedbackFader = {286, 25, 32, 121},
     .feedbackVelocity = {294, 143},
     .modulatorPadCaptionOffset = {27, 10},
@@ -93,13 +143,13 @@ inline constexpr Layout full{
     .wobbleSpeed = {640, 25, 30, 150},
     .wobbleDepth = {690, 25, 30, 150},
     .filterPlateFramed = false,
-    .filterPlateCaptionPosition = 0,
+    .filterPlateCaptionPosition = Placement::above,
     .filterPlateCaptionOffset = {0, 36},
     .filterPlate = {624, 209, 112, 94},
     .filterFrequency = {624, 227},
     .filterResonanceSize = 1,
     .filterResonance = {688, 227},
-    .filterVelocity = {672, 287, -1, {0, 10}, true},
+    .filterVelocity = {672, 287, std::nullopt, {0, 10}, true},
     .delayPlateFramed = false,
     .delayPlateCaptionOffset = {27, 10},
     .delayPlate = {762, 49, 254, 137},
@@ -113,7 +163,7 @@ inline constexpr Layout full{
     .delayMix = {961, 58},
     .chorusKnob = {776, 216},
     .outputKnob = {922, 208},
-    .volumeVelocity = {898, 232, 3, {-10, 0}, true},
+    .volumeVelocity = {898, 232, Placement::left, {-10, 0}, true},
     .meters = {996, 138, 13, 135},
 };
 
@@ -122,7 +172,7 @@ inline constexpr Layout compact{
     .carrierPadCaptionOffset = {27, 48},
     .carrierPad = {9, 29, 262, 149},
     .ampEnvelope = {335, 49, 214, 129},
-    .attackVelocity = {526, 38, 3, {-10, 0}, true},
+    .attackVelocity = {526, 38, Placement::left, {-10, 0}, true},
     .feedbackFader = {280, 45, 32, 94},
     .feedbackVelocity = {288, 140},
     .modulatorPadCaptionOffset = {27, 48},
@@ -139,13 +189,13 @@ inline constexpr Layout compact{
     .wobbleSpeed = {470, 49, 32, 108},
     .wobbleDepth = {510, 49, 32, 108},
     .filterPlateFramed = true,
-    .filterPlateCaptionPosition = 4,
+    .filterPlateCaptionPosition = Placement::aboveLeft,
     .filterPlateCaptionOffset = {27, 48},
     .filterPlate = {329, 29, 118, 149},
     .filterFrequency = {344, 62},
     .filterResonanceSize = 0,
     .filterResonance = {400, 118},
-    .filterVelocity = {360, 132, -1, {0, 14}, true},
+    .filterVelocity = {360, 132, std::nullopt, {0, 14}, true},
     .delayPlateFramed = true,
     .delayPlateCaptionOffset = {27, 48},
     .delayPlate = {9, 29, 222, 149},
@@ -159,7 +209,7 @@ inline constexpr Layout compact{
     .delayMix = {168, 101},
     .chorusKnob = {256, 103},
     .outputKnob = {472, 83},
-    .volumeVelocity = {496, 59, 0, {0, -10}, true},
+    .volumeVelocity = {496, 59, Placement::above, {0, -10}, true},
     .meters = {552, 36, 13, 135},
 };
 } // namespace EditorLayout

@@ -17,14 +17,9 @@ constexpr const char* tabModulator = "orvelund/tabbar_mod";
 constexpr const char* tabEffects = "orvelund/tabbar_fx-master";
 } // namespace Assets
 
-constexpr juce::uint32 contentColour = 0xffd3e6f2;
-constexpr juce::uint32 envelopeColour = 0xff4c4e51;
-constexpr juce::uint32 dividerColour = 0xff4a4a4a;
-constexpr int topRightAnchor = 5;
-// Title captions: SemiBold above the plate, left-aligned and pulled in under the plate's edge.
 constexpr juce::Point<float> titleOffset{27.0f, 10.0f};
 // Check box captions below their box drop this much further.
-constexpr float checkboxCaptionDrop = 20.0f;
+constexpr juce::Point<float> checkboxCaptionDrop{0.0f, 20.0f};
 // The divider between the synth and the effects, and where the feedback arrows are drawn.
 constexpr float dividerX = 753.0f, dividerTop = 16.5f, dividerBottom = 286.0f;
 const juce::Rectangle<float> feedbackArrowsArea{857.0f, 58.0f, 80.0f, 104.0f};
@@ -39,6 +34,18 @@ void moveCaption(MBBackgroundElement& element, juce::Point<float> by)
     element.setLabelOffset(element.getLabelOffset() + by);
 }
 
+// A title: SemiBold above a plate, left-aligned and pulled in under the plate's edge.
+constexpr EditorLayout::PartCaption titleCaption(const char* text)
+{
+    return {text, Placement::aboveLeft, titleOffset, true};
+}
+
+template <typename Part>
+Part& as(juce::Component* part)
+{
+    return dynamic_cast<Part&>(*part);
+}
+
 juce::Rectangle<int> toRectangle(const EditorLayout::Box& box)
 {
     return {box.x, box.y, box.width, box.height};
@@ -51,138 +58,64 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     , seenMapChanges(owner.getControllerMapChanges())
 {
     // 1. The skin.
-    background.setFillColour(juce::Colour(contentColour));
+    background.setFillColour(juce::Colour(Palette::content));
     background.setBackgroundImage(assets.loadImage(Assets::background));
     titleImage = assets.loadImage(Assets::title);
-    titleAnchor = topRightAnchor;
+    titleAnchor = Placement::aboveRight;
     feedbackArrows = assets.loadImage(Assets::feedbackArrows);
     setCompactLayout(false);
 
-    const auto titleStyle = WidgetSetUp::largeCaptionStyle(assets, LabelStyle::aboveLeftAligned, titleOffset);
-    const auto add = [](juce::Component& page, juce::Component& control) { page.addAndMakeVisible(control); };
-
-    // 2.–6. The carrier page.
-    WidgetSetUp::xyPadSetUp(carrierPad, osc1Width, osc1Morph, this, assets, "PWM", "MORPH");
-    carrierPad.setBackgroundImageAndLabel({}, "CARRIER", titleStyle);
-    add(carrierPage, carrierPad);
-
-    WidgetSetUp::envelopeSetUp(ampEnvelope, adsrAttack, adsrDecay, adsrSustain, adsrRelease, this, assets,
-                               juce::Colour(envelopeColour));
-    ampEnvelope.setBackgroundImageAndLabel({}, "ADSR", titleStyle);
-    add(carrierPage, ampEnvelope);
-
-    WidgetSetUp::checkboxSetUp(attackVelocity, attackVelMod, this, assets, "VEL MOD", LabelStyle::right);
-    add(carrierPage, attackVelocity);
-
-    WidgetSetUp::faderSetUp(feedbackFader, modFeedback, this, assets, LabelStyle::above, "FEEDBACK");
-    moveCaption(feedbackFader, {0.0f, 6.0f});
-    add(carrierPage, feedbackFader);
-
-    WidgetSetUp::checkboxSetUp(feedbackVelocity, feedbackVelMod, this, assets, "VEL MOD", LabelStyle::below);
-    moveCaption(feedbackVelocity, {0.0f, checkboxCaptionDrop});
-    add(carrierPage, feedbackVelocity);
-
-    // 7.–13. The modulator page.
-    WidgetSetUp::xyPadSetUp(modulatorPad, osc2Width, osc2Morph, this, assets, "PWM", "MORPH");
-    modulatorPad.setBackgroundImageAndLabel({}, "MODULATOR", titleStyle);
-    add(modulatorPage, modulatorPad);
-
-    WidgetSetUp::plateSetUp(modEnvelopePlate, assets);
-    modEnvelopePlate.setBackgroundImageAndLabel({}, "MOD ADSR", titleStyle);
-    add(modulatorPage, modEnvelopePlate);
-
-    relativeCaption.setInterceptsMouseClicks(false, false);
-    relativeCaption.setShowPlate(false);
-    relativeCaption.setBackgroundImageAndLabel(
-        {}, "(relative)", WidgetSetUp::captionStyle(assets, LabelStyle::aboveRightAligned, {-27.0f, 8.0f}));
-    add(modulatorPage, relativeCaption);
-
-    const std::pair<ParvelSlider*, const char*> modFaders[] = {
-        {&modAttack, "ATTACK"}, {&modDecay, "DECAY"}, {&modSustain, "SUSTAIN"}, {&modRelease, "RELEASE"}};
-    int modIndex = ParameterIndex::modAttack;
-    for (const auto& [fader, caption] : modFaders)
-    {
-        WidgetSetUp::faderSetUp(*fader, modIndex++, this, assets, LabelStyle::below, caption);
-        add(modulatorPage, *fader);
-    }
-
-    ratioButtons.setColumnGap(0.0f);
-    ratioButtons.setRowGap(4.0f);
-    ratioButtons.setGridGroups(1);
-    ratioButtons.setVertical(true);
-    ratioButtons.setParameterIndex(modFreqMult);
-    ratioButtons.setDelegate(this);
-    // The modulator picks its ratio from five equal shares of the range: show the one it plays.
-    ratioButtons.setMappingMode(MBRadioButtons::truncatedShares);
-    for (const char* name : {"05", "1", "2", "3", "4"})
-        WidgetSetUp::addValueImageButton(ratioButtons, assets, name);
-    ratioButtons.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(assets, LabelStyle::above));
-    add(modulatorPage, ratioButtons);
-
-    wobblePlate.setInterceptsMouseClicks(false, false);
-    wobblePlate.setShowPlate(false);
-    wobblePlate.setBackgroundImageAndLabel(
-        {}, "WOBBLE", WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above, {0.0f, 30.0f}));
-    add(modulatorPage, wobblePlate);
-
-    WidgetSetUp::faderSetUp(wobbleSpeed, ParameterIndex::wobbleSpeed, this, assets, LabelStyle::below,
-                            "SPEED");
-    WidgetSetUp::faderSetUp(wobbleDepth, ParameterIndex::wobbleDepth, this, assets, LabelStyle::below,
-                            "DEPTH");
-    add(modulatorPage, wobbleSpeed);
-    add(modulatorPage, wobbleDepth);
-
-    // 14.–26. The effects and master page.
-    WidgetSetUp::plateSetUp(filterPlate, assets);
-    filterPlate.setBackgroundImageAndLabel({}, "LP FILTER",
-                                           WidgetSetUp::largeCaptionStyle(assets, LabelStyle::above));
-    add(effectsPage, filterPlate);
-
-    WidgetSetUp::knobSetUp(filterFrequency, highcutFreq, this, assets, ParvelKnob::small, 3, "FREQ");
-    add(effectsPage, filterFrequency);
-
-    WidgetSetUp::resizableKnobSetUp(filterResonance, highcutReso, this, assets, ParvelKnob::small, 3, "RESO");
-    add(effectsPage, filterResonance);
-
-    WidgetSetUp::checkboxSetUp(filterVelocity, highCutVelMod, this, assets, "VEL MOD", LabelStyle::below);
-    moveCaption(filterVelocity, {0.0f, checkboxCaptionDrop});
-    add(effectsPage, filterVelocity);
-
-    WidgetSetUp::plateSetUp(delayPlate, assets);
-    delayPlate.setBackgroundImageAndLabel({}, "DELAY", titleStyle);
-    add(effectsPage, delayPlate);
-
-    WidgetSetUp::notePopupSetUp(delayLength, assets, &content, ParameterIndex::delayLength, this);
-    add(effectsPage, delayLength.getParameterButton());
-
-    WidgetSetUp::checkboxSetUp(delaySync, delaySyncToHost, this, assets, "SYNC", LabelStyle::below);
-    moveCaption(delaySync, {0.0f, checkboxCaptionDrop});
-    add(effectsPage, delaySync);
-
-    WidgetSetUp::delayKnobSetUp(delayTempo, ParameterIndex::delayTempo, this, assets, ParvelKnob::small, 3,
-                                "BPM");
-    add(effectsPage, delayTempo);
-
-    WidgetSetUp::knobSetUp(delayFeedback, ParameterIndex::delayFeedback, this, assets, ParvelKnob::small, 3,
-                           "FEEDBACK");
-    add(effectsPage, delayFeedback);
-
-    // The first filter sets the delay input's lower corner and the second its upper one, so
-    // they are captioned for what they do, whatever their host names say.
-    WidgetSetUp::knobSetUp(delayFilterA, delayLowpass, this, assets, ParvelKnob::extraSmall, 5, "HP");
-    WidgetSetUp::knobSetUp(delayFilterB, delayHighpass, this, assets, ParvelKnob::extraSmall, 5, "LP");
-    add(effectsPage, delayFilterA);
-    add(effectsPage, delayFilterB);
-
-    WidgetSetUp::knobSetUp(delayMix, ParameterIndex::delayMix, this, assets, ParvelKnob::small, 3, "MIX");
-    WidgetSetUp::knobSetUp(chorusKnob, chorus, this, assets, ParvelKnob::small, 3, "CHORUS");
-    WidgetSetUp::knobSetUp(outputKnob, mainVolume, this, assets, ParvelKnob::medium, 3, "OUTPUT");
-    add(effectsPage, delayMix);
-    add(effectsPage, chorusKnob);
-    add(effectsPage, outputKnob);
-
-    WidgetSetUp::checkboxSetUp(volumeVelocity, volumeVelMod, this, assets, "VEL MOD", LabelStyle::left);
-    add(effectsPage, volumeVelocity);
+    // Every part of a page in the order it is added (later parts draw over earlier ones), with
+    // what it edits and its caption.
+    using K = EditorLayout::PartKind;
+    using EditorLayout::PartRow;
+    using P = Placement;
+    namespace I = ParameterIndex;
+    const PartRow carrierParts[] = {
+        {K::xyPad, &carrierPad, {osc1Width, osc1Morph}, titleCaption("CARRIER")},
+        {K::envelope, &ampEnvelope, {adsrAttack, adsrDecay, adsrSustain, adsrRelease}, titleCaption("ADSR")},
+        {K::checkbox, &attackVelocity, {attackVelMod}, {"VEL MOD", P::right}},
+        {K::fader, &feedbackFader, {modFeedback}, {"FEEDBACK", P::above, {0.0f, 6.0f}}},
+        {K::checkbox, &feedbackVelocity, {feedbackVelMod}, {"VEL MOD", P::below, checkboxCaptionDrop}},
+    };
+    const PartRow modulatorParts[] = {
+        {K::xyPad, &modulatorPad, {osc2Width, osc2Morph}, titleCaption("MODULATOR")},
+        {K::plate, &modEnvelopePlate, {}, titleCaption("MOD ADSR")},
+        {K::caption, &relativeCaption, {}, {"(relative)", P::aboveRight, {-27.0f, 8.0f}}},
+        {K::fader, &modAttack, {I::modAttack}, {"ATTACK"}},
+        {K::fader, &modDecay, {I::modDecay}, {"DECAY"}},
+        {K::fader, &modSustain, {I::modSustain}, {"SUSTAIN"}},
+        {K::fader, &modRelease, {I::modRelease}, {"RELEASE"}},
+        {K::ratioButtons, &ratioButtons, {modFreqMult}, {"x", P::above}},
+        {K::caption, &wobblePlate, {}, {"WOBBLE", P::above, {0.0f, 30.0f}, true}},
+        {K::fader, &wobbleSpeed, {I::wobbleSpeed}, {"SPEED"}},
+        {K::fader, &wobbleDepth, {I::wobbleDepth}, {"DEPTH"}},
+    };
+    const PartRow effectsParts[] = {
+        {K::plate, &filterPlate, {}, {"LP FILTER", P::above, {}, true}},
+        {K::knob, &filterFrequency, {highcutFreq}, {"FREQ"}},
+        {K::resizableKnob, &filterResonance, {highcutReso}, {"RESO"}},
+        {K::checkbox, &filterVelocity, {highCutVelMod}, {"VEL MOD", P::below, checkboxCaptionDrop}},
+        {K::plate, &delayPlate, {}, titleCaption("DELAY")},
+        {K::noteValues, &delayLength, {I::delayLength}},
+        {K::checkbox, &delaySync, {delaySyncToHost}, {"SYNC", P::below, checkboxCaptionDrop}},
+        {K::tempoKnob, &delayTempo, {I::delayTempo}, {"BPM"}},
+        {K::knob, &delayFeedback, {I::delayFeedback}, {"FEEDBACK"}},
+        // The first filter sets the delay input's lower corner and the second its upper one, so
+        // they are captioned for what they do, whatever their host names say.
+        {K::knob, &delayFilterA, {delayLowpass}, {"HP"}, {ParvelKnob::extraSmall, 5}},
+        {K::knob, &delayFilterB, {delayHighpass}, {"LP"}, {ParvelKnob::extraSmall, 5}},
+        {K::knob, &delayMix, {I::delayMix}, {"MIX"}},
+        {K::knob, &chorusKnob, {chorus}, {"CHORUS"}},
+        {K::knob, &outputKnob, {mainVolume}, {"OUTPUT"}, {ParvelKnob::medium, 3}},
+        {K::checkbox, &volumeVelocity, {volumeVelMod}, {"VEL MOD", P::left}},
+    };
+    for (const auto& row : carrierParts)
+        addPart(carrierPage, row);
+    for (const auto& row : modulatorParts)
+        addPart(modulatorPage, row);
+    for (const auto& row : effectsParts)
+        addPart(effectsPage, row);
 
     // 27. The pages, then the rest of the frame.
     addTab(&carrierPage, Assets::tabCarrier);
@@ -191,10 +124,129 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     completeFrame();
 }
 
+void OrvelundAudioProcessorEditor::addPart(juce::Component& page, const EditorLayout::PartRow& row)
+{
+    const auto& [first, second, third, fourth] = row.parameters;
+    const auto& caption = row.caption;
+    const auto style = [this, &caption]
+    {
+        return caption.large ? WidgetSetUp::largeCaptionStyle(assets, caption.at, caption.shift)
+                             : WidgetSetUp::captionStyle(assets, caption.at, caption.shift);
+    };
+    juce::Component* shown = row.part;
+    switch (row.kind)
+    {
+    case EditorLayout::PartKind::knob:
+        WidgetSetUp::knobSetUp(as<ParvelKnob>(row.part), first, this, assets, row.knob.size, row.knob.marks,
+                               caption.text);
+        break;
+    case EditorLayout::PartKind::resizableKnob:
+        WidgetSetUp::resizableKnobSetUp(as<ResizeableParvelKnob>(row.part), first, this, assets,
+                                        row.knob.size, row.knob.marks, caption.text);
+        break;
+    case EditorLayout::PartKind::tempoKnob:
+        WidgetSetUp::delayKnobSetUp(as<DelayKnob>(row.part), first, this, assets, row.knob.size,
+                                    row.knob.marks, caption.text);
+        break;
+    case EditorLayout::PartKind::fader:
+        WidgetSetUp::faderSetUp(as<ParvelSlider>(row.part), first, this, assets, caption.at, caption.text);
+        moveCaption(as<ParvelSlider>(row.part), caption.shift);
+        break;
+    case EditorLayout::PartKind::checkbox:
+        WidgetSetUp::checkboxSetUp(as<ParvelCheckbox>(row.part), first, this, assets, caption.text,
+                                   caption.at);
+        moveCaption(as<ParvelCheckbox>(row.part), caption.shift);
+        break;
+    case EditorLayout::PartKind::xyPad:
+        WidgetSetUp::xyPadSetUp(as<ParvelXYPad>(row.part), first, second, this, assets, "PWM", "MORPH");
+        as<ParvelXYPad>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::envelope:
+        WidgetSetUp::envelopeSetUp(as<ParvelADSR>(row.part), first, second, third, fourth, this, assets,
+                                   juce::Colour(Palette::envelope));
+        as<ParvelADSR>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::plate:
+        WidgetSetUp::plateSetUp(as<ParvelPlate>(row.part), assets);
+        as<ParvelPlate>(row.part).setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    case EditorLayout::PartKind::caption:
+    {
+        auto& plate = as<ParvelPlate>(row.part);
+        plate.setInterceptsMouseClicks(false, false);
+        plate.setShowPlate(false);
+        plate.setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    }
+    case EditorLayout::PartKind::ratioButtons:
+    {
+        auto& buttons = as<ParvelRadioButtons>(row.part);
+        buttons.setColumnGap(0.0f);
+        buttons.setRowGap(4.0f);
+        buttons.setGridGroups(1);
+        buttons.setVertical(true);
+        buttons.setParameterIndex(first);
+        buttons.setDelegate(this);
+        // The modulator picks its ratio from five equal shares of the range: show the one it plays.
+        buttons.setMappingMode(MBRadioButtons::truncatedShares);
+        for (const char* name : {"05", "1", "2", "3", "4"})
+            WidgetSetUp::addValueImageButton(buttons, assets, name);
+        buttons.setBackgroundImageAndLabel({}, caption.text, style());
+        break;
+    }
+    case EditorLayout::PartKind::noteValues:
+    {
+        // The pop-up opens over the content; the page shows its button.
+        auto& notes = as<ParvelPopupList>(row.part);
+        WidgetSetUp::notePopupSetUp(notes, assets, &content, first, this);
+        shown = &notes.getParameterButton();
+        break;
+    }
+    }
+    page.addAndMakeVisible(*shown);
+
+    if (auto* control = dynamic_cast<MBParameterComponent*>(shown))
+        for (const int index : {first, second, third, fourth})
+            if (index != ParameterIndex::unbound)
+                controls[(size_t)index] = control;
+}
+
 OrvelundAudioProcessorEditor::~OrvelundAudioProcessorEditor()
 {
     // The note pop-up and its backdrop may still be attached to the content.
     delayLength.hide();
+}
+
+juce::Component& OrvelundAudioProcessorEditor::getPage(Page page)
+{
+    switch (page)
+    {
+    case Page::modulator:
+        return modulatorPage;
+    case Page::effects:
+        return effectsPage;
+    case Page::carrier:
+        break;
+    }
+    return carrierPage;
+}
+
+ParvelPlate& OrvelundAudioProcessorEditor::getPlate(Plate plate)
+{
+    switch (plate)
+    {
+    case Plate::relativeCaption:
+        return relativeCaption;
+    case Plate::wobble:
+        return wobblePlate;
+    case Plate::filter:
+        return filterPlate;
+    case Plate::delay:
+        return delayPlate;
+    case Plate::modEnvelope:
+        break;
+    }
+    return modEnvelopePlate;
 }
 
 //==============================================================================
@@ -202,42 +254,15 @@ void OrvelundAudioProcessorEditor::placeCheckbox(ParvelCheckbox& box, int x, int
 {
     // The caption was set for a 16-unit box; the box's bounds are 32 units, so the caption moves
     // back by half the difference (in canvas units, 16) towards where the box is drawn.
-    const int position = box.getLabelPosition();
+    const auto position = box.getLabelPosition();
     const auto offset = box.getLabelOffset();
     const auto found = compensations.find(&box);
     if (found == compensations.end() || found->second.position != position || found->second.result != offset)
     {
+        // Against the way the caption points from the box: a centred caption stays.
         constexpr float half = 16.0f;
-        juce::Point<float> shift;
-        switch (position)
-        {
-        case 0:
-            shift = {0, half};
-            break;
-        case 1:
-            shift = {-half, 0};
-            break;
-        case 2:
-            shift = {0, -half};
-            break;
-        case 3:
-            shift = {half, 0};
-            break;
-        case 4:
-            shift = {half, half};
-            break;
-        case 5:
-            shift = {-half, half};
-            break;
-        case 6:
-            shift = {half, -half};
-            break;
-        case 7:
-            shift = {-half, -half};
-            break;
-        default:
-            break;
-        }
+        const auto away = PlacementGeometry::directionOf(position).value_or(juce::Point<int>());
+        const juce::Point<float> shift((float)-away.x * half, (float)-away.y * half);
         box.setLabelOffset(offset + shift);
         compensations[&box] = {position, offset + shift};
     }
@@ -249,8 +274,8 @@ void OrvelundAudioProcessorEditor::applyLayout(const EditorLayout::Layout& layou
 {
     const auto placeBox = [this](ParvelCheckbox& box, const EditorLayout::CheckboxPlace& place)
     {
-        if (place.captionPosition >= 0)
-            box.setLabelPosition(place.captionPosition);
+        if (place.captionPosition)
+            box.setLabelPosition(*place.captionPosition);
         if (place.setsCaptionOffset)
             box.setLabelOffset({place.captionOffset.x, place.captionOffset.y});
         placeCheckbox(box, place.x, place.y);
@@ -556,7 +581,7 @@ void OrvelundAudioProcessorEditor::paintBackground(juce::Graphics& g, float widt
     ParvelEditor::paintBackground(g, width, height);
     if (isCompact())
         return;
-    g.setColour(juce::Colour(dividerColour));
+    g.setColour(juce::Colour(Palette::caption));
     g.drawLine(dividerX, dividerTop, dividerX, dividerBottom);
     if (feedbackArrows.isValid())
         g.drawImage(feedbackArrows, feedbackArrowsArea);

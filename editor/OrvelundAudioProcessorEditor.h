@@ -5,6 +5,7 @@
 #include "ParvelEditor.h"
 #include "PresetFileDialog.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,7 +42,36 @@ public:
     void layoutFull() override;
     void layoutCompact() override;
 
-    // The controls, for the tests and the snapshot tool.
+    // The control that edits a parameter of the list: each XY pad and the envelope edit several,
+    // the note value's control is the button that opens its pop-up.
+    MBParameterComponent& controlFor(int parameterIndex) { return *controls.at((size_t)parameterIndex); }
+    template <typename Control>
+    Control& controlFor(int parameterIndex)
+    {
+        return dynamic_cast<Control&>(controlFor(parameterIndex));
+    }
+
+    // The parts that edit no parameter.
+    enum class Page
+    {
+        carrier,
+        modulator,
+        effects
+    };
+    juce::Component& getPage(Page page);
+    enum class Plate
+    {
+        modEnvelope,
+        relativeCaption,
+        wobble,
+        filter,
+        delay
+    };
+    ParvelPlate& getPlate(Plate plate);
+    // The delay's note values, opened by their button.
+    ParvelPopupList& getNotePopup() { return delayLength; }
+
+private:
     juce::Component carrierPage;
     ParvelXYPad carrierPad;
     ParvelADSR ampEnvelope;
@@ -73,8 +103,10 @@ public:
     ParvelKnob outputKnob;
     ParvelCheckbox volumeVelocity;
     juce::Image feedbackArrows;
+    std::array<MBParameterComponent*, instrumentParameterCount> controls{};
 
-private:
+    // Sets a part up, adds it to its page and makes it the control of the parameters it edits.
+    void addPart(juce::Component& page, const EditorLayout::PartRow& row);
     void applyLayout(const EditorLayout::Layout& layout);
     void chooseTuningFile(bool keyboardMapping);
     void changeTuning(const juce::String& stepName, const std::function<juce::String()>& change);
@@ -95,7 +127,7 @@ private:
 
     struct CheckboxCompensation
     {
-        int position;
+        Placement position;
         juce::Point<float> result;
     };
     std::map<const ParvelCheckbox*, CheckboxCompensation> compensations;

@@ -20,7 +20,6 @@ constexpr const char* presetArrows[] = {"btn_presets_left_default.png",    "btn_
 } // namespace Assets
 
 constexpr juce::uint32 canvasFillColour = 0x7fffffff;
-constexpr juce::uint32 versionColour = 0xff4a4a4a;
 // The version: in the full layout under the title, right-aligned with its wordmark; in the
 // compact one, which has no title, in the room between the tab bar and the preset bar.
 constexpr float versionTextHeight = 13.0f;
@@ -236,7 +235,7 @@ void ParvelEditor::showValuePopup(MBParameterComponent* control, int index)
         return;
     // Measured in the tooltip's own default font, not the one the box draws its text with.
     const float width = std::ceil(juce::Font().getStringWidthFloat(getWidestValueText(index)));
-    valuePopup->showFor(control, width + valuePopupPadding, valuePopupHeight, MBTooltip::above,
+    valuePopup->showFor(control, width + valuePopupPadding, valuePopupHeight, Placement::above,
                         juce::Justification::centred, getValuePopupGap(control), {});
 }
 
@@ -254,8 +253,8 @@ PresetViewStyle ParvelEditor::createPresetViewStyle()
     PresetViewStyle style;
     style.font = assets.getFont(Assets::monoFont);
     style.fontHeight = 14.0f;
-    style.validTextColour = juce::Colour(0xff4a4a4a);
-    style.detachedTextColour = juce::Colour(0xff804a4a);
+    style.validTextColour = juce::Colour(Palette::caption);
+    style.detachedTextColour = juce::Colour(Palette::detachedCaption);
     juce::Image* arrows[] = {&style.leftArrow,  &style.leftArrowPressed,  &style.leftArrowDisabled,
                              &style.rightArrow, &style.rightArrowPressed, &style.rightArrowDisabled};
     for (size_t i = 0; i < std::size(arrows); ++i)
@@ -390,21 +389,9 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
     if (titleImage.isValid() && showTitle && !compact)
     {
         const auto [w, h] = displaySizeOf(titleImage);
-        juce::Point<float> at;
-        switch (titleAnchor)
-        {
-        case 5:
-            at = {width - w, 0.0f};
-            break;
-        case 6:
-            at = {0.0f, height - h};
-            break;
-        case 7:
-            at = {width - w, height - h};
-            break;
-        default:
-            break;
-        }
+        const auto at =
+            PlacementGeometry::place(titleAnchor, PlacementStyle::inside, {0.0f, 0.0f, width, height}, {w, h})
+                .value_or(juce::Point<float>());
         g.drawImage(titleImage, {at.x, at.y, w, h});
     }
     if (layoutChosen && presetCornerImage.isValid())
@@ -412,7 +399,7 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
         const auto [w, h] = displaySizeOf(presetCornerImage);
         g.drawImage(presetCornerImage, {width - w, compact ? 0.0f : height - h, w, h});
     }
-    g.setColour(juce::Colour(versionColour));
+    g.setColour(juce::Colour(Palette::caption));
     auto version = "v" + juce::String(ORVELUND_VERSION_STRING);
     if (const auto status = getStatusText(); status.isNotEmpty())
         version = status + "   " + version;

@@ -4,6 +4,7 @@
 #include "ContentComponent.h"
 #include "HostWindow.h"
 #include "MenuLook.h"
+#include "Palette.h"
 #include "ParvelAudioProcessor.h"
 #include "ParvelTabs.h"
 #include "PresetManagerController.h"
@@ -35,7 +36,6 @@ public:
     static constexpr int fullLayoutThreshold = 1000;
     static constexpr float fullWidth = 1024.0f, fullHeight = 335.0f;
     static constexpr float compactWidth = 570.0f, compactHeight = 177.0f;
-    static constexpr juce::uint32 windowColour = 0xff202020;
     static constexpr int timerIntervalMs = 16;
     static constexpr float versionFontHeight = 12.0f;
     // The zooms the window menu offers, in percent; the skin's art holds two pixels per unit, so
@@ -60,7 +60,7 @@ public:
     virtual void showValuePopup(MBParameterComponent* control, int index);
     virtual std::unique_ptr<ParvelTooltip> createValuePopup();
     virtual PresetViewStyle createPresetViewStyle();
-    virtual juce::Colour getBackgroundColour() const { return juce::Colour(windowColour); }
+    virtual juce::Colour getBackgroundColour() const { return juce::Colour(Palette::window); }
     // A short note the window shows beside its version (for example a tuning's name).
     virtual juce::String getStatusText() { return {}; }
     virtual bool shouldShowValuePopup(int) { return true; }
@@ -172,7 +172,8 @@ protected:
     std::unique_ptr<PresetManagerController> presetManager;
     juce::Point<float> designSize;
     juce::Image titleImage;
-    int titleAnchor = 4;
+    // The corner of the window the title sits in.
+    Placement titleAnchor = Placement::aboveLeft;
     bool showTitle = true;
     ParvelAudioProcessor& processor;
     juce::Image presetCornerImage;

@@ -1,5 +1,6 @@
 #include "InstrumentVoice.h"
 
+#include "EnvelopeTimes.h"
 #include "InstrumentChannel.h"
 #include "InstrumentParameters.h"
 
@@ -46,10 +47,10 @@ NoteStart InstrumentVoice::noteStart(const InstrumentChannel& instrument, float 
     const float decayValue = target(adsrDecay);
     const float sustainValue = target(adsrSustain);
     const float releaseValue = target(adsrRelease);
-    float attack = attackValue * attackValue * attackValue * 6.0f;
-    const float release = releaseValue * releaseValue * 6.0f;
+    float attack = EnvelopeTimes::attackOrDecayTimeValue(attackValue);
+    const float release = EnvelopeTimes::releaseTimeValue(releaseValue);
     const float sustain = sustainValue * sustainValue * sustainValue;
-    const float decay = decayValue * decayValue * decayValue * 6.0f;
+    const float decay = EnvelopeTimes::attackOrDecayTimeValue(decayValue);
     if (target(attackVelMod) > 0.5f)
         attack = (1.0f - v) * (1.0f - v) * (1.0f - v) * attack + 0.000001f;
 

@@ -1,6 +1,7 @@
 #include "ParameterText.h"
 
-#include "InstrumentParameters.h"
+#include "EnvelopeTimes.h"
+#include "ParameterDisplay.h"
 #include "ValueReadouts.h"
 
 #include <array>
@@ -12,50 +13,9 @@ namespace
 {
 using namespace ParameterIndex;
 
-// Where a host's text differs from the editor's readout: the readout shows the envelope and the
-// pads as a whole, a host one value at a time.
-enum class HostRule
+HostTextRule ruleOf(int index)
 {
-    readout,         // the readout's own text
-    onOff,           // a switch
-    envelopeCube,    // attack and decay: √(6·v³) seconds
-    envelopeRelease, // √6·v seconds
-    ownPercent,      // one of a pad's values, or the sustain
-    ratio,           // the modulator ratio the value selects
-    beatsPerMinute,  // the delay's own tempo
-    noteValue,       // the delay length the value selects
-};
-
-HostRule ruleOf(int index)
-{
-    switch (index)
-    {
-    case attackVelMod:
-    case highCutVelMod:
-    case volumeVelMod:
-    case feedbackVelMod:
-    case delaySyncToHost:
-        return HostRule::onOff;
-    case adsrAttack:
-    case adsrDecay:
-        return HostRule::envelopeCube;
-    case adsrRelease:
-        return HostRule::envelopeRelease;
-    case adsrSustain:
-    case osc1Morph:
-    case osc1Width:
-    case osc2Morph:
-    case osc2Width:
-        return HostRule::ownPercent;
-    case modFreqMult:
-        return HostRule::ratio;
-    case delayTempo:
-        return HostRule::beatsPerMinute;
-    case delayLength:
-        return HostRule::noteValue;
-    default:
-        return HostRule::readout;
-    }
+    return displayOf(index).host;
 }
 
 // The modulator's ratios by the truncated plain value, and the delay's note values by the rounded
@@ -67,7 +27,6 @@ constexpr std::array<const char*, 6> noteValues{"1/2", "1/4.", "1/4", "1/8.", "1
 // list only one of the two (Ardour does).
 constexpr std::array<const char*, 6> noteValueChoices{"1/2",        "dotted 1/4", "1/4",
                                                       "dotted 1/8", "1/8",        "1/16"};
-constexpr float sqrtSix = 2.4494898f;
 
 // A number followed by a unit, as typed: "250 ms", "-3.5e2", "1.2s". Nothing unless the whole
 // text is one plain decimal number (no hexadecimal, infinities or NaN) and a word after it.
@@ -195,31 +154,31 @@ juce::String toText(int index, float v)
         return ValueReadouts::percentText(v);
     switch (ruleOf(index))
     {
-    case HostRule::onOff:
+    case HostTextRule::onOff:
         // Switches turn on above the middle, the delay's sync at it.
         return (index == delaySyncToHost ? ValueReadouts::plainValue(index, v) >= 0.5f
                                          : ValueReadouts::plainValue(index, v) > 0.5f)
                    ? "On"
                    : "Off";
-    case HostRule::envelopeCube:
-        return ValueReadouts::timeText(std::sqrt(6.0f * v * v * v));
-    case HostRule::envelopeRelease:
-        return ValueReadouts::timeText(sqrtSix * v);
-    case HostRule::ownPercent:
+    case HostTextRule::envelopeCube:
+        return ValueReadouts::timeText(EnvelopeTimes::attackOrDecaySeconds(v));
+    case HostTextRule::envelopeRelease:
+        return ValueReadouts::timeText(EnvelopeTimes::releaseSeconds(v));
+    case HostTextRule::ownPercent:
         return ValueReadouts::percentText(v);
-    case HostRule::ratio:
+    case HostTextRule::ratio:
     {
         const int step = juce::jlimit(0, 5, (int)std::trunc(ValueReadouts::plainValue(index, v)));
         return juce::String(juce::CharPointer_UTF8("\xc3\x97")) + juce::String(ratios[(size_t)step]);
     }
-    case HostRule::beatsPerMinute:
-        return ValueReadouts::formatValue(index, v, {}) + " BPM";
-    case HostRule::noteValue:
+    case HostTextRule::beatsPerMinute:
+        return ValueReadouts::formatValue(index, v, {}) + " " + displayOf(index).unit;
+    case HostTextRule::noteValue:
     {
         const int step = juce::jlimit(0, 5, (int)std::round(ValueReadouts::plainValue(index, v)));
         return noteValues[(size_t)step];
     }
-    case HostRule::readout:
+    case HostTextRule::readout:
         break;
     }
     return ValueReadouts::formatValue(index, v, [v](int) { return v; });
@@ -259,14 +218,13 @@ std::optional<float> valueOfText(int index, const juce::String& text)
 {
     if (index < 0 || index >= instrumentParameterCount)
         return std::nullopt;
-    const auto& row = instrumentParameters[(size_t)index];
     switch (ruleOf(index))
     {
-    case HostRule::onOff:
+    case HostTextRule::onOff:
         return switchFromText(text);
-    case HostRule::ratio:
+    case HostTextRule::ratio:
         return ratioFromText(text);
-    case HostRule::noteValue:
+    case HostTextRule::noteValue:
         return noteValueFromText(text);
     default:
         break;
@@ -277,19 +235,19 @@ std::optional<float> valueOfText(int index, const juce::String& text)
         return std::nullopt;
     switch (ruleOf(index))
     {
-    case HostRule::envelopeCube:
+    case HostTextRule::envelopeCube:
         if (const auto s = seconds(*q))
-            return clamp01(std::cbrt(*s * *s / 6.0));
+            return clamp01(EnvelopeTimes::attackOrDecayValueFor(*s));
         return std::nullopt;
-    case HostRule::envelopeRelease:
+    case HostTextRule::envelopeRelease:
         if (const auto s = seconds(*q))
-            return clamp01(*s / sqrtSix);
+            return clamp01(EnvelopeTimes::releaseValueFor(*s));
         return std::nullopt;
-    case HostRule::ownPercent:
+    case HostTextRule::ownPercent:
         if (const auto p = percent(*q))
             return clamp01(*p);
         return std::nullopt;
-    case HostRule::beatsPerMinute:
+    case HostTextRule::beatsPerMinute:
         if (q->unit.isEmpty() || q->unit == "bpm")
             return normalisedFromPlain(index, q->number);
         return std::nullopt;
@@ -297,7 +255,7 @@ std::optional<float> valueOfText(int index, const juce::String& text)
         break;
     }
 
-    switch (row.textRule)
+    switch (displayOf(index).readout)
     {
     case ValueTextRule::percent:
         if (const auto p = percent(*q))
@@ -308,13 +266,12 @@ std::optional<float> valueOfText(int index, const juce::String& text)
             return normalisedFromPlain(index, *s);
         return std::nullopt;
     case ValueTextRule::frequency:
-        // The text shows max(20, plain² · 20000) hertz.
         if (const auto f = hertz(*q))
-            return normalisedFromPlain(index, std::sqrt(juce::jmax(0.0, *f) / 20000.0));
+            return normalisedFromPlain(index, ValueReadouts::frequencyPlain(*f));
         return std::nullopt;
     case ValueTextRule::wobbleSpeed:
         if (const auto f = hertz(*q))
-            return clamp01(*f / 5.0);
+            return clamp01(ValueReadouts::wobbleValue(*f));
         return std::nullopt;
     default:
         break;
@@ -332,38 +289,47 @@ enum class PortKind
 {
     percent,   // v · 100
     seconds,   // the plain value
-    cubeTime,  // √(6·v³) seconds
-    release,   // √6 · v seconds
+    cubeTime,  // the attack's or decay's seconds
+    release,   // the release's seconds
     toggle,    // 0 or 1
     ratio,     // index of the ratio selected
     noteValue, // index of the note value selected
     tempo,     // the plain value in beats per minute
-    frequency, // max(20, plain² · 20000) hertz
-    wobble,    // v · 5 hertz
+    frequency, // the frequency rule's hertz
+    wobble,    // the wobble's hertz
 };
+
+// A unit of the display table by its name in LV2's units vocabulary.
+const char* lv2Unit(const juce::String& unit)
+{
+    for (const auto& [shown, lv2] : {std::pair{"%", "pc"}, {"s", "s"}, {"Hz", "hz"}, {"BPM", "bpm"}})
+        if (unit == shown)
+            return lv2;
+    return "";
+}
 
 PortKind portKindOf(int index)
 {
     switch (ruleOf(index))
     {
-    case HostRule::onOff:
+    case HostTextRule::onOff:
         return PortKind::toggle;
-    case HostRule::envelopeCube:
+    case HostTextRule::envelopeCube:
         return PortKind::cubeTime;
-    case HostRule::envelopeRelease:
+    case HostTextRule::envelopeRelease:
         return PortKind::release;
-    case HostRule::ownPercent:
+    case HostTextRule::ownPercent:
         return PortKind::percent;
-    case HostRule::ratio:
+    case HostTextRule::ratio:
         return PortKind::ratio;
-    case HostRule::beatsPerMinute:
+    case HostTextRule::beatsPerMinute:
         return PortKind::tempo;
-    case HostRule::noteValue:
+    case HostTextRule::noteValue:
         return PortKind::noteValue;
-    case HostRule::readout:
+    case HostTextRule::readout:
         break;
     }
-    switch (instrumentParameters[(size_t)index].textRule)
+    switch (displayOf(index).readout)
     {
     case ValueTextRule::time:
         return PortKind::seconds;
@@ -387,17 +353,14 @@ Port portOf(int index)
     {
     case PortKind::percent:
         port.maximum = 100.0f;
-        port.unit = "pc";
         break;
     case PortKind::seconds:
         port.minimum = row.min;
         port.maximum = row.max;
-        port.unit = "s";
         break;
     case PortKind::cubeTime:
     case PortKind::release:
-        port.maximum = sqrtSix;
-        port.unit = "s";
+        port.maximum = EnvelopeTimes::longestSeconds;
         break;
     case PortKind::toggle:
         port.toggled = true;
@@ -417,19 +380,17 @@ Port portOf(int index)
     case PortKind::tempo:
         port.minimum = row.min;
         port.maximum = row.max;
-        port.unit = "bpm";
         break;
     case PortKind::frequency:
-        port.minimum = 20.0f;
-        port.maximum = 20000.0f;
-        port.unit = "hz";
+        port.minimum = ValueReadouts::lowestHertz;
+        port.maximum = ValueReadouts::highestHertz;
         port.logarithmic = true;
         break;
     case PortKind::wobble:
-        port.maximum = 5.0f;
-        port.unit = "hz";
+        port.maximum = ValueReadouts::fastestWobbleHertz;
         break;
     }
+    port.unit = lv2Unit(displayOf(index).unit);
     port.defaultValue = toPort(index, row.defaultValue);
     return port;
 }
@@ -447,9 +408,9 @@ float toPort(int index, float v)
     case PortKind::tempo:
         return plain;
     case PortKind::cubeTime:
-        return std::sqrt(6.0f * v * v * v);
+        return EnvelopeTimes::attackOrDecaySeconds(v);
     case PortKind::release:
-        return sqrtSix * v;
+        return EnvelopeTimes::releaseSeconds(v);
     case PortKind::toggle:
         return (index == delaySyncToHost ? plain >= 0.5f : plain > 0.5f) ? 1.0f : 0.0f;
     case PortKind::ratio:
@@ -457,9 +418,9 @@ float toPort(int index, float v)
     case PortKind::noteValue:
         return (float)juce::jlimit(0, 5, (int)std::round(plain));
     case PortKind::frequency:
-        return std::max(20.0f, plain * plain * 20000.0f);
+        return ValueReadouts::frequencyHertz(plain);
     case PortKind::wobble:
-        return v * 5.0f;
+        return ValueReadouts::wobbleHertz(v);
     }
     return v;
 }
@@ -476,9 +437,9 @@ std::optional<float> fromPort(int index, float value)
     case PortKind::tempo:
         return normalisedFromPlain(index, value);
     case PortKind::cubeTime:
-        return clamp01(std::cbrt((double)value * value / 6.0));
+        return clamp01(EnvelopeTimes::attackOrDecayValueFor(value));
     case PortKind::release:
-        return clamp01(value / sqrtSix);
+        return clamp01(EnvelopeTimes::releaseValueFor(value));
     case PortKind::toggle:
         return value >= 0.5f ? 1.0f : 0.0f;
     case PortKind::ratio:
@@ -487,9 +448,9 @@ std::optional<float> fromPort(int index, float value)
     case PortKind::noteValue:
         return (float)juce::jlimit(0, 5, (int)std::lround(value)) / 5.0f;
     case PortKind::frequency:
-        return normalisedFromPlain(index, std::sqrt(juce::jmax(0.0, (double)value) / 20000.0));
+        return normalisedFromPlain(index, ValueReadouts::frequencyPlain(value));
     case PortKind::wobble:
-        return clamp01(value / 5.0);
+        return clamp01(ValueReadouts::wobbleValue(value));
     }
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #include "ValueReadouts.h"
 
-#include "InstrumentParameters.h"
+#include "EnvelopeTimes.h"
+#include "ParameterDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ValueReadouts
@@ -13,15 +15,11 @@ bool isParameter(int index)
     return index >= 0 && index < instrumentParameterCount;
 }
 
-// The envelope's readout in seconds: attack and decay grow with the cube of the value, the
-// release with its square, as the voices time them.
-juce::String envelopeText(float attack, float decay, float sustain, float release)
+// The envelope's readout in seconds, as the voices time them.
+juce::String envelopeText(float attackSeconds, float decaySeconds, float sustain, float releaseSeconds)
 {
-    const float a = std::sqrt(6.0f * attack * attack * attack);
-    const float d = std::sqrt(6.0f * decay * decay * decay);
-    const float r = std::sqrt(6.0f * release * release);
-    return "A: " + fixed(a, 2) + "s, D: " + fixed(d, 2) + "s, S: " + whole(100.0f * sustain) +
-           "%, R: " + fixed(r, 2) + "s";
+    return "A: " + fixed(attackSeconds, 2) + "s, D: " + fixed(decaySeconds, 2) +
+           "s, S: " + whole(100.0f * sustain) + "%, R: " + fixed(releaseSeconds, 2) + "s";
 }
 } // namespace
 
@@ -72,6 +70,26 @@ juce::String frequencyText(float hertz, int decimals)
     return (decimals > 0 ? fixed(hertz, decimals) : whole(hertz)) + " " + unit;
 }
 
+float frequencyHertz(float plain)
+{
+    return std::max(lowestHertz, plain * plain * highestHertz);
+}
+
+double frequencyPlain(double hertz)
+{
+    return std::sqrt(juce::jmax(0.0, hertz) / highestHertz);
+}
+
+float wobbleHertz(float v)
+{
+    return v * fastestWobbleHertz;
+}
+
+double wobbleValue(double hertz)
+{
+    return hertz / fastestWobbleHertz;
+}
+
 float plainValue(int index, float v)
 {
     if (!isParameter(index))
@@ -84,13 +102,14 @@ juce::String formatValue(int index, float v, const ValueSource& currentValue)
 {
     if (!isParameter(index))
         return percentText(v);
-    const auto& row = instrumentParameters[(size_t)index];
-    switch (row.textRule)
+    const auto& row = displayOf(index);
+    switch (row.readout)
     {
     case ValueTextRule::envelope:
-        return envelopeText(currentValue(ParameterIndex::adsrAttack), currentValue(ParameterIndex::adsrDecay),
+        return envelopeText(EnvelopeTimes::attackOrDecaySeconds(currentValue(ParameterIndex::adsrAttack)),
+                            EnvelopeTimes::attackOrDecaySeconds(currentValue(ParameterIndex::adsrDecay)),
                             currentValue(ParameterIndex::adsrSustain),
-                            currentValue(ParameterIndex::adsrRelease));
+                            EnvelopeTimes::releaseSeconds(currentValue(ParameterIndex::adsrRelease)));
     case ValueTextRule::padPosition:
     {
         // The horizontal value (the oscillator's width) first.
@@ -100,16 +119,13 @@ juce::String formatValue(int index, float v, const ValueSource& currentValue)
         return percentText(currentValue(across)) + ", " + percentText(currentValue(upwards));
     }
     case ValueTextRule::wobbleSpeed:
-        return frequencyText(v * 5.0f, 2);
+        return frequencyText(wobbleHertz(v), 2);
     case ValueTextRule::percent:
         return percentText(v);
     case ValueTextRule::time:
         return timeText(plainValue(index, v));
     case ValueTextRule::frequency:
-    {
-        const float plain = plainValue(index, v);
-        return frequencyText(std::max(20.0f, plain * plain * 20000.0f), row.decimals);
-    }
+        return frequencyText(frequencyHertz(plainValue(index, v)), row.decimals);
     case ValueTextRule::plainNumber:
         break;
     }
@@ -121,14 +137,12 @@ juce::String widestValueText(int index, const ValueSource& currentValue)
 {
     if (isParameter(index))
     {
-        switch (instrumentParameters[(size_t)index].textRule)
+        switch (displayOf(index).readout)
         {
         case ValueTextRule::envelope:
         {
-            // √6: the longest attack, decay and release.
-            constexpr float longest = 2.4494898f;
-            return "A: " + fixed(longest, 2) + "s, D: " + fixed(longest, 2) +
-                   "s, S: 100%, R: " + fixed(longest, 2) + "s";
+            constexpr float longest = EnvelopeTimes::longestSeconds;
+            return envelopeText(longest, longest, 1.0f, longest);
         }
         case ValueTextRule::padPosition:
             return "100%, 100%";

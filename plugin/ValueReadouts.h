@@ -5,8 +5,8 @@
 #include <functional>
 
 // The texts the value pop-up shows while a control is dragged: each parameter's value in its own
-// units, built from the parameter's normalised value v (0..1) by the rule of its row in the
-// parameter table.
+// units, built from the parameter's normalised value v (0..1) by the readout rule of its row in
+// the display table (ParameterDisplay.h).
 namespace ValueReadouts
 {
 // v as a percentage: "100%" at exactly 1, two decimals below 1 %, one below 10 %, whole above.
@@ -19,6 +19,15 @@ juce::String whole(double x);
 juce::String timeText(float seconds);
 // Hz or kHz (from 1000 Hz on) with `decimals` decimal places, or whole without.
 juce::String frequencyText(float hertz, int decimals);
+// The frequency rule's curve: max(20, plain² · 20000) hertz; and back, the plain value that
+// shows a frequency (unclamped).
+inline constexpr float lowestHertz = 20.0f, highestHertz = 20000.0f;
+float frequencyHertz(float plain);
+double frequencyPlain(double hertz);
+// The wobble's speed: the normalised value × 5 in hertz; and back (unclamped).
+inline constexpr float fastestWobbleHertz = 5.0f;
+float wobbleHertz(float v);
+double wobbleValue(double hertz);
 // The plain value of parameter index at v, in 32-bit floats as the engine computes it.
 float plainValue(int index, float v);
 

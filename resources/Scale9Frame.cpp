@@ -1,5 +1,7 @@
 #include "Scale9Frame.h"
 
+#include "Palette.h"
+
 namespace
 {
 // farX and farY place the right column and bottom row of pieces. They are where the thirds or
@@ -64,7 +66,7 @@ Scale9Frame Scale9Frame::forNotePopup(const juce::Image& source)
     if (source.isValid())
         return cutInHalves(source);
     Scale9Frame frame;
-    frame.fillColour = juce::Colour(0xff202020);
+    frame.fillColour = juce::Colour(Palette::window);
     frame.cornerWidth = frame.cornerHeight = 5.0f;
     return frame;
 }

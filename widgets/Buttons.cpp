@@ -1,19 +1,13 @@
 #include "Buttons.h"
 
+#include "Palette.h"
+
 namespace
 {
 constexpr float fallbackCorner = 3.0f;
-constexpr juce::uint32 fallbackFill = 0xa0222222;
 constexpr juce::uint32 fallbackPressedFill = 0x80222222;
 constexpr juce::uint32 fallbackText = 0xf0ffffff;
 constexpr juce::uint32 fallbackPressedText = 0xf0f0f0f0;
-
-bool releasedInside(const juce::Component& c, const juce::MouseEvent& e)
-{
-    // Both far edges count: a release exactly on the right or bottom edge is still a click.
-    const auto p = e.position;
-    return p.x >= 0.0f && p.x <= (float)c.getWidth() && p.y >= 0.0f && p.y <= (float)c.getHeight();
-}
 
 void drawCentred(juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area,
                  juce::Point<float> size)
@@ -29,7 +23,8 @@ MBButton::MBButton() = default;
 
 void MBButton::paintWithoutImage(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(pressed ? fallbackPressedFill : fallbackFill));
+    const bool pressed = isPressed();
+    g.setColour(juce::Colour(pressed ? fallbackPressedFill : Palette::fallbackFill));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), fallbackCorner);
     if (showFallbackText)
     {
@@ -46,6 +41,7 @@ void MBButton::paint(juce::Graphics& g)
         return;
     }
 
+    const bool pressed = isPressed();
     const bool showsDisabled = !clickable && disabledImage.isValid();
     // A pressed image that was promised but is missing falls back to the default image.
     const bool showsPressed = pressed && hasMouseDownImage && mouseDownImage.isValid();
@@ -63,23 +59,20 @@ void MBButton::paint(juce::Graphics& g)
 
 void MBButton::mouseDown(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
-        return;
     if (!isEnabled() || !clickable)
         return;
-    pressed = true;
-    repaint();
+    if (tracker.press(e))
+        repaint();
 }
 
 void MBButton::mouseUp(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
-        return;
     // A press that was taken is always let go, so the button never stays drawn pressed; a click
     // needs that press and a button that can still be clicked.
-    const bool wasPressed = pressed;
-    pressed = false;
-    if (wasPressed && isEnabled() && clickable && releasedInside(*this, e))
+    const auto release = tracker.release(*this, e);
+    if (!release)
+        return;
+    if (release->wasPressed && isEnabled() && clickable && release->inside)
     {
         if (delegate != nullptr)
             delegate->buttonClicked(this);
@@ -99,9 +92,9 @@ void MBSwitchButton::setImages(const juce::Image& on, const juce::Image& off, co
 
 void MBSwitchButton::paintWithoutImage(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(fallbackFill));
+    g.setColour(juce::Colour(Palette::fallbackFill));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), fallbackCorner);
-    g.setColour(juce::Colour(pressed ? fallbackPressedText : fallbackText));
+    g.setColour(juce::Colour(isPressed() ? fallbackPressedText : fallbackText));
     g.drawText(state ? "On" : "Off", getLocalBounds(), juce::Justification::centred, true);
 }
 
@@ -112,7 +105,8 @@ void MBSwitchButton::paint(juce::Graphics& g)
         paintWithoutImage(g);
         return;
     }
-    const auto& image = (pressed && mouseDownImage.isValid()) ? mouseDownImage : (state ? onImage : offImage);
+    const auto& image =
+        (isPressed() && mouseDownImage.isValid()) ? mouseDownImage : (state ? onImage : offImage);
     g.setOpacity(1.0f);
     drawCentred(g, image, getLocalBounds().toFloat(), displaySizeOf(image));
 }
@@ -131,18 +125,17 @@ void MBSwitchButton::mouseExit(const juce::MouseEvent&)
 
 void MBSwitchButton::mouseDown(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
-        return;
-    pressed = true;
-    repaint();
+    if (tracker.press(e))
+        repaint();
 }
 
 void MBSwitchButton::mouseUp(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
+    // Any release inside toggles, pressed here first or not.
+    const auto release = tracker.release(*this, e);
+    if (!release)
         return;
-    pressed = false;
-    if (releasedInside(*this, e))
+    if (release->inside)
     {
         state = !state;
         if (delegate != nullptr)

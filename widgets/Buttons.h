@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PressTracker.h"
 #include "WidgetBase.h"
 
 #include <functional>
@@ -39,7 +40,7 @@ public:
     void setShowFallbackText(bool show) { showFallbackText = show; }
     void setClickable(bool canBeClicked) { clickable = canBeClicked; }
     bool isClickable() const { return clickable; }
-    bool isPressed() const { return pressed; }
+    bool isPressed() const { return tracker.isPressed(); }
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
@@ -52,7 +53,7 @@ private:
     Delegate* delegate = nullptr;
     bool showFallbackText = true;
     bool clickable = true;
-    bool pressed = false;
+    PressTracker tracker{PressTracker::Inside::farEdgesIncluded, PressTracker::MenuClicks::leftToTheWindow};
 };
 
 // A two-state switch that toggles on a release inside it.
@@ -76,8 +77,8 @@ public:
     void setImages(const juce::Image& on, const juce::Image& off, const juce::Image& mouseDown);
     void setState(bool newState) { state = newState; }
     bool getState() const { return state; }
-    void setPressed(bool isPressed) { pressed = isPressed; }
-    bool isPressed() const { return pressed; }
+    void setPressed(bool isPressed) { tracker.setPressed(isPressed); }
+    bool isPressed() const { return tracker.isPressed(); }
 
     void paint(juce::Graphics& g) override;
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -88,7 +89,7 @@ public:
 private:
     juce::Image onImage, offImage, mouseDownImage;
     bool state = false;
-    bool pressed = false;
+    PressTracker tracker{PressTracker::Inside::farEdgesIncluded, PressTracker::MenuClicks::leftToTheWindow};
     Delegate* delegate = nullptr;
 };
 
@@ -108,7 +109,7 @@ public:
     void switchExited(MBSwitchButton* button) override;
 
     MBSwitchButton& getSwitch() { return switchButton; }
-    int getCaptionPosition() const { return getLabelPosition(); }
+    Placement getCaptionPosition() const { return getLabelPosition(); }
 
     void resized() override;
     void mouseEnter(const juce::MouseEvent& e) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Palette.h"
 #include "Plates.h"
 #include "WidgetBase.h"
 
@@ -91,6 +92,6 @@ private:
     int horizontalTarget = none;
     bool sustainDrag = false;
     juce::Image defaultHandleImage, activeHandleImage;
-    juce::Colour envelopeColour{0xff4c4e51};
+    juce::Colour envelopeColour{Palette::envelope};
     Values lastSeen{-1.0f, -1.0f, -1.0f, -1.0f};
 };

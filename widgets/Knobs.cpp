@@ -1,16 +1,18 @@
 #include "Knobs.h"
 
+#include "Palette.h"
+
 namespace
 {
-constexpr juce::uint32 fallbackBodyColour = 0xa0222222;
+constexpr juce::uint32 fallbackBodyColour = Palette::fallbackFill;
 constexpr juce::uint32 fallbackDotColour = 0xfff0f0f0;
 constexpr float fallbackDotDiameter = 5.0f;
 // The dot's corner travels on an ellipse this far inside the rim, shifted by half a dot.
 constexpr float fallbackDotInset = 5.0f;
 constexpr float fallbackDotShift = 2.5f;
 
-constexpr juce::uint32 extraSmallCapColour = 0xfffafafa;
-constexpr juce::uint32 extraSmallInkColour = 0xff4a4a4a;
+constexpr juce::uint32 extraSmallCapColour = Palette::lightPanel;
+constexpr juce::uint32 extraSmallInkColour = Palette::caption;
 // The ring is inset by this much all round; the dot runs this far inside the edge.
 constexpr float extraSmallRingInset = 2.0f;
 constexpr float extraSmallRingThickness = 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Pop-up menus in the window's own light style: a near-white panel with the caption grey for
@@ -8,9 +10,9 @@
 class MBMenuLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr juce::uint32 panelColour = 0xfffafafa;
+    static constexpr juce::uint32 panelColour = Palette::lightPanel;
     static constexpr juce::uint32 outlineColour = 0xffaab4bc;
-    static constexpr juce::uint32 textColour = 0xff4a4a4a;
+    static constexpr juce::uint32 textColour = Palette::caption;
     static constexpr juce::uint32 accentColour = 0xff4f8fbf;
     static constexpr float fontHeight = 14.0f;
 

@@ -1,10 +1,12 @@
 #include "Meters.h"
 
+#include "Palette.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr juce::uint32 fallbackColours[] = {0xff55dd55, 0xffaaee55, 0xffff5555, 0xff202020};
+constexpr juce::uint32 fallbackColours[] = {0xff55dd55, 0xffaaee55, 0xffff5555, Palette::window};
 // The square-root law: threshold = span · sqrt(i / n) + floor.
 constexpr float thresholdSpan = 105.0f;
 constexpr float thresholdFloor = -100.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buttons.h"
+#include "Palette.h"
 #include "RadioButtons.h"
 #include "Scale9Frame.h"
 #include "WidgetBase.h"
@@ -77,7 +78,7 @@ private:
     MBBackground background;
     Delegate* popupDelegate = nullptr;
     bool framed = false;
-    juce::Colour fillColour{0xff202020};
+    juce::Colour fillColour{Palette::window};
     Scale9Frame frame;
     bool useBackdrop = false;
 };

@@ -24,7 +24,8 @@ void MBRadioButtons::RadioButton::setFallbackColours(juce::Colour newTextNormal,
 
 void MBRadioButtons::RadioButton::resetState()
 {
-    selected = hovering = pressed = false;
+    selected = hovering = false;
+    tracker.cancel();
 }
 
 void MBRadioButtons::RadioButton::paintWithoutImage(juce::Graphics& g)
@@ -52,7 +53,7 @@ void MBRadioButtons::RadioButton::paint(juce::Graphics& g)
     const juce::Image* image = &offImage;
     if (selected)
         image = &onImage;
-    else if (pressed)
+    else if (isPressed())
         image = mouseDownImage.isValid() ? &mouseDownImage : &onImage;
     if (image->isNull() || getWidth() <= 0 || getHeight() <= 0)
         return;
@@ -78,21 +79,16 @@ void MBRadioButtons::RadioButton::mouseExit(const juce::MouseEvent&)
 
 void MBRadioButtons::RadioButton::mouseDown(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
-        return;
-    pressed = true;
-    repaint();
+    if (tracker.press(e))
+        repaint();
 }
 
 void MBRadioButtons::RadioButton::mouseUp(const juce::MouseEvent& e)
 {
-    if (MBParameterComponent::isMenuClick(e))
+    const auto release = tracker.release(*this, e);
+    if (!release)
         return;
-    pressed = false;
-    // Unlike a push button, the far edges belong to the neighbour.
-    const auto p = e.position;
-    const bool inside = p.x >= 0.0f && p.x < (float)getWidth() && p.y >= 0.0f && p.y < (float)getHeight();
-    if (inside && !selected && delegate != nullptr)
+    if (release->inside && !selected && delegate != nullptr)
         delegate->radioButtonClicked(id);
     repaint();
 }

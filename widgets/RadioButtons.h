@@ -46,7 +46,7 @@ public:
         void setSelected(bool isSelected) { selected = isSelected; }
         bool isSelected() const { return selected; }
         bool isHovering() const { return hovering; }
-        bool isPressed() const { return pressed; }
+        bool isPressed() const { return tracker.isPressed(); }
         void setDelegate(MBRadioButtonDelegate* newDelegate) { delegate = newDelegate; }
         void setText(const juce::String& newText) { text = newText; }
         void setFont(const juce::Font& newFont) { font = newFont; }
@@ -71,7 +71,8 @@ public:
         bool hovering = false;
         MBRadioButtonDelegate* delegate = nullptr;
         juce::String text;
-        bool pressed = false;
+        PressTracker tracker{PressTracker::Inside::farEdgesExcluded,
+                             PressTracker::MenuClicks::leftToTheWindow};
         juce::Font font;
         juce::Colour textNormal{0}, textSelected{0}, textHover{0};
         juce::Colour fillNormal{0}, fillSelected{0}, fillHover{0};

@@ -54,7 +54,7 @@ void MBTooltip::paintText(juce::Graphics& g)
     g.drawText(text, getLocalBounds(), juce::Justification(justification), true);
 }
 
-void MBTooltip::showFor(juce::Component* control, float width, float height, int placement,
+void MBTooltip::showFor(juce::Component* control, float width, float height, Placement placement,
                         int newJustification, float gap, juce::Point<float> anchorOffset)
 {
     justification = newJustification;
@@ -84,41 +84,12 @@ void MBTooltip::showFor(juce::Component* control, float width, float height, int
     const float cx = position.x + hw + anchorOffset.x, cy = position.y + hh + anchorOffset.y;
     const float tw = juce::jmax(0.0f, width), th = juce::jmax(0.0f, height);
 
-    float x = cx - tw / 2, y = cy - th / 2;
-    switch (placement)
-    {
-    case above:
-        y = cy - hh - gap - th;
-        break;
-    case right:
-        x = cx + hw + gap;
-        break;
-    case below:
-        y = cy + hh + gap;
-        break;
-    case left:
-        x = cx - hw - gap - tw;
-        break;
-    case aboveLeft:
-        x = cx - hw - gap - tw;
-        y = cy - hh - gap - th;
-        break;
-    case aboveRight:
-        x = cx + hw + gap;
-        y = cy - hh - gap - th;
-        break;
-    case belowLeft:
-        x = cx - hw - gap - tw;
-        y = cy + hh + gap;
-        break;
-    case belowRight:
-        x = cx + hw + gap;
-        y = cy + hh + gap;
-        break;
-    default:
-        break;
-    }
-    setBounds((int)x, (int)y, (int)tw, (int)th);
+    using namespace PlacementGeometry;
+    const auto across = Span::aroundCentre(cx, hw), upDown = Span::aroundCentre(cy, hh);
+    const auto at =
+        place(placement, PlacementStyle::outside, across, upDown, {tw, th}, gap)
+            .value_or(*place(Placement::centred, PlacementStyle::outside, across, upDown, {tw, th}));
+    setBounds((int)at.x, (int)at.y, (int)tw, (int)th);
     startTimer(fadeIntervalMs);
 }
 
@@ -164,13 +135,13 @@ void ParvelTooltip::paintBackground(juce::Graphics& g)
 
 void ParvelTooltip::paintText(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(valueTextColour));
+    g.setColour(juce::Colour(Palette::caption));
     g.setFont(textFont);
     g.drawText(text, getLocalBounds(), juce::Justification(justification), true);
 }
 
-void ParvelTooltip::showFor(juce::Component* control, float width, float, int placement, int newJustification,
-                            float gap, juce::Point<float> anchorOffset)
+void ParvelTooltip::showFor(juce::Component* control, float width, float, Placement placement,
+                            int newJustification, float gap, juce::Point<float> anchorOffset)
 {
     arrowShown = true;
     MBTooltip::showFor(control, width + extraWidth, boxHeight, placement, newJustification, gap,

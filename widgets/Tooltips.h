@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Palette.h"
 #include "Scale9Frame.h"
 #include "WidgetBase.h"
 
@@ -17,18 +18,6 @@ public:
 class MBTooltip : public juce::Component, public juce::Timer
 {
 public:
-    enum Placement
-    {
-        above = 0,
-        right = 1,
-        below = 2,
-        left = 3,
-        aboveLeft = 4,
-        aboveRight = 5,
-        belowLeft = 6,
-        belowRight = 7
-    };
-
     static constexpr int fadeIntervalMs = 16;
     // The level climbs past full opacity, so a tooltip lingers a moment after it is released.
     static constexpr float maximumFadeLevel = 1.5f;
@@ -37,7 +26,9 @@ public:
 
     virtual void paintBackground(juce::Graphics& g);
     virtual void paintText(juce::Graphics& g);
-    virtual void showFor(juce::Component* control, float width, float height, int placement,
+    // Placed around the control, a gap away; in a corner, diagonally off it. A value that names
+    // no placement centres it on the control.
+    virtual void showFor(juce::Component* control, float width, float height, Placement placement,
                          int justification, float gap, juce::Point<float> anchorOffset);
     virtual void fadeStep();
 
@@ -79,12 +70,11 @@ public:
     static constexpr float boxHeight = 36.0f;
     static constexpr float extraWidth = 5.0f;
     static constexpr float arrowLift = 2.0f;
-    static constexpr juce::uint32 valueTextColour = 0xff4a4a4a;
     static constexpr float textHeight = 14.0f;
 
     void paintBackground(juce::Graphics& g) override;
     void paintText(juce::Graphics& g) override;
-    void showFor(juce::Component* control, float width, float height, int placement, int justification,
+    void showFor(juce::Component* control, float width, float height, Placement placement, int justification,
                  float gap, juce::Point<float> anchorOffset) override;
 
     void setBox(const Scale9Frame& frame) { box = frame; }

@@ -149,31 +149,6 @@ void MBBackgroundElement::drawBackgroundImage(juce::Graphics& g, juce::Rectangle
 
 namespace
 {
-juce::Justification labelJustification(int position)
-{
-    switch (position)
-    {
-    case LabelStyle::above:
-        return juce::Justification::centredBottom;
-    case LabelStyle::right:
-        return juce::Justification::centredLeft;
-    case LabelStyle::below:
-        return juce::Justification::centredTop;
-    case LabelStyle::left:
-        return juce::Justification::centredRight;
-    case LabelStyle::aboveLeftAligned:
-        return juce::Justification::bottomLeft;
-    case LabelStyle::aboveRightAligned:
-        return juce::Justification::bottomRight;
-    case LabelStyle::belowLeftAligned:
-        return juce::Justification::topLeft;
-    case LabelStyle::belowRightAligned:
-        return juce::Justification::topRight;
-    default:
-        return juce::Justification::centred;
-    }
-}
-
 // The label box is this much taller than the font, for descenders.
 constexpr float labelExtraHeight = 5.0f;
 } // namespace
@@ -185,7 +160,8 @@ void MBBackgroundElement::drawLabel(juce::Graphics& g, juce::Rectangle<float> bo
         return;
     g.setFont(getSizedLabelFont());
     g.setColour(labelColour);
-    g.drawText(labelText, getLabelBounds(bounds, origin), labelJustification(labelPosition), true);
+    g.drawText(labelText, getLabelBounds(bounds, origin),
+               PlacementGeometry::justificationOf(labelPosition, PlacementStyle::flushCorners), true);
 }
 
 void MBBackgroundElement::drawBackgroundExtras(juce::Graphics&, juce::Rectangle<float>, juce::Point<float>) {}
@@ -209,51 +185,11 @@ juce::Rectangle<float> MBBackgroundElement::getLabelBounds(juce::Rectangle<float
 
     const float tw = getSizedLabelFont().getStringWidthFloat(labelText);
     const float th = labelFontHeight + labelExtraHeight;
-    const float ox = origin.x, oy = origin.y, bw = bounds.getWidth(), bh = bounds.getHeight();
-
-    float x = 0.0f, y = 0.0f;
-    switch (labelPosition)
-    {
-    case LabelStyle::above:
-        x = ox + bw / 2 - tw / 2;
-        y = oy - th;
-        break;
-    case LabelStyle::right:
-        x = ox + bw;
-        y = oy + bh / 2 - th / 2;
-        break;
-    case LabelStyle::below:
-        x = ox + bw / 2 - tw / 2;
-        y = oy + bh;
-        break;
-    case LabelStyle::left:
-        x = ox - tw;
-        y = oy + bh / 2 - th / 2;
-        break;
-    case LabelStyle::aboveLeftAligned:
-        x = ox;
-        y = oy - th;
-        break;
-    case LabelStyle::aboveRightAligned:
-        x = ox + bw - tw;
-        y = oy - th;
-        break;
-    case LabelStyle::belowLeftAligned:
-        x = ox;
-        y = oy + bh;
-        break;
-    case LabelStyle::belowRightAligned:
-        x = ox + bw - tw;
-        y = oy + bh;
-        break;
-    case LabelStyle::centredInside:
-        x = ox + bw / 2 - tw / 2;
-        y = oy + bh / 2 - th / 2;
-        break;
-    default:
-        break;
-    }
-    return {x + labelOffset.x, y + labelOffset.y, tw, th};
+    // A position that names no placement leaves the caption at the canvas origin.
+    const auto at = PlacementGeometry::place(labelPosition, PlacementStyle::flushCorners,
+                                             bounds.withPosition(origin), {tw, th})
+                        .value_or(juce::Point<float>());
+    return {at.x + labelOffset.x, at.y + labelOffset.y, tw, th};
 }
 
 void MBBackgroundElement::setBackgroundImageAndLabel(const juce::Image& image, const juce::String& text,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MBDynamicImage.h"
+#include "Placement.h"
+#include "PressTracker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,9 +63,9 @@ public:
 
     MBParameterDelegate* getDelegate() const { return delegate; }
 
-    // Presses, drags and releases of a menu click (right button, or ctrl-click on one-button
-    // mice) are left to the window, which opens the control's menu.
-    static bool isMenuClick(const juce::MouseEvent& e) { return e.mods.isPopupMenu(); }
+    // Presses, drags and releases of a menu click are left to the window, which opens the
+    // control's menu.
+    static bool isMenuClick(const juce::MouseEvent& e) { return PressTracker::isMenuClick(e); }
     // The parameters a menu click at a point of this control is about: its own, or for a control
     // that edits several, those under the pointer.
     virtual juce::Array<int> parametersAt(juce::Point<float> position) const;
@@ -83,25 +85,14 @@ void syncParameterComponents(juce::Component& component);
 // Where a caption sits around its control, and how it looks.
 struct LabelStyle
 {
-    enum Position
-    {
-        above = 0,
-        right = 1,
-        below = 2,
-        left = 3,
-        aboveLeftAligned = 4,
-        aboveRightAligned = 5,
-        belowLeftAligned = 6,
-        belowRightAligned = 7,
-        centredInside = 8
-    };
-
-    int position = below;
-    juce::Colour colour{0xff020202};
+    // In a corner, the caption stands above or below its control, flush with the side named.
+    Placement position = Placement::below;
+    juce::Colour colour{defaultColour};
     juce::Point<float> offset;
     juce::Font font{defaultFontHeight};
     float fontHeight = defaultFontHeight;
 
+    static constexpr juce::uint32 defaultColour = 0xff020202;
     static constexpr float defaultFontHeight = 18.0f;
 };
 
@@ -131,8 +122,8 @@ public:
     const juce::String& getLabelText() const { return labelText; }
     void setLabelStyle(const LabelStyle& style);
     LabelStyle getLabelStyle() const;
-    void setLabelPosition(int position) { labelPosition = position; }
-    int getLabelPosition() const { return labelPosition; }
+    void setLabelPosition(Placement position) { labelPosition = position; }
+    Placement getLabelPosition() const { return labelPosition; }
     void setLabelOffset(juce::Point<float> offset) { labelOffset = offset; }
     juce::Point<float> getLabelOffset() const { return labelOffset; }
     void setLabelColour(juce::Colour colour) { labelColour = colour; }
@@ -144,8 +135,8 @@ public:
     juce::Font getSizedLabelFont() const;
 
 protected:
-    int labelPosition = LabelStyle::below;
-    juce::Colour labelColour{0xff020202};
+    Placement labelPosition = Placement::below;
+    juce::Colour labelColour{LabelStyle::defaultColour};
     juce::Point<float> labelOffset;
     juce::Font labelFont{LabelStyle::defaultFontHeight};
     float labelFontHeight = LabelStyle::defaultFontHeight;

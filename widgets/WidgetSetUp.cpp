@@ -33,12 +33,12 @@ juce::Image load(AssetArchive& archive, const juce::String& name)
     return archive.loadImage(name.toRawUTF8());
 }
 
-LabelStyle style(AssetArchive& archive, const char* fontName, float height, int position,
+LabelStyle style(AssetArchive& archive, const char* fontName, float height, Placement position,
                  juce::Point<float> offset)
 {
     LabelStyle s;
     s.position = position;
-    s.colour = juce::Colour(captionColour);
+    s.colour = juce::Colour(Palette::caption);
     s.offset = offset;
     s.font = archive.getFont(fontName).withHeight(height);
     s.fontHeight = height;
@@ -53,12 +53,12 @@ const std::array<NoteStep, ParameterButton::stepCount> noteSteps{{{"radio_notepi
                                                                   {"radio_notepicker_1-8", "1/8"},
                                                                   {"radio_notepicker_1-16", "1/16"}}};
 
-LabelStyle captionStyle(AssetArchive& archive, int position, juce::Point<float> offset)
+LabelStyle captionStyle(AssetArchive& archive, Placement position, juce::Point<float> offset)
 {
     return style(archive, Assets::regularFont, captionHeight, position, offset);
 }
 
-LabelStyle largeCaptionStyle(AssetArchive& archive, int position, juce::Point<float> offset)
+LabelStyle largeCaptionStyle(AssetArchive& archive, Placement position, juce::Point<float> offset)
 {
     return style(archive, Assets::semiboldFont, largeCaptionHeight, position, offset);
 }
@@ -73,8 +73,8 @@ void knobSetUp(ParvelKnob& knob, int parameterIndex, MBParameterDelegate* delega
     knob.setParameterIndex(parameterIndex);
     knob.setDelegate(delegate);
     const auto labelStyle = sizeIndex == ParvelKnob::medium
-                                ? largeCaptionStyle(archive, LabelStyle::below, knobCaptionOffset)
-                                : captionStyle(archive, LabelStyle::below, knobCaptionOffset);
+                                ? largeCaptionStyle(archive, Placement::below, knobCaptionOffset)
+                                : captionStyle(archive, Placement::below, knobCaptionOffset);
     knob.setBackgroundImageAndLabel(load(archive, KnobImageSet::fixedKnobMarksName(size, marksStyle)),
                                     caption, labelStyle);
 }
@@ -84,7 +84,7 @@ void delayKnobSetUp(DelayKnob& knob, int parameterIndex, MBParameterDelegate* de
 {
     knobSetUp(knob, parameterIndex, delegate, archive, sizeIndex, marksStyle, caption);
     knob.setValueFont(archive.getFont(Assets::semiboldFont).withHeight(tempoTextHeight));
-    knob.setValueColour(juce::Colour(captionColour));
+    knob.setValueColour(juce::Colour(Palette::caption));
 }
 
 void resizableKnobSetUp(ResizeableParvelKnob& knob, int parameterIndex, MBParameterDelegate* delegate,
@@ -92,8 +92,8 @@ void resizableKnobSetUp(ResizeableParvelKnob& knob, int parameterIndex, MBParame
 {
     for (int i = 0; i < KnobImageSet::sizeCount; ++i)
         knob.setImageSet(i, KnobImageSet::load(archive, i));
-    knob.setCaptionStyles(captionStyle(archive, LabelStyle::below, knobCaptionOffset),
-                          largeCaptionStyle(archive, LabelStyle::below, knobCaptionOffset));
+    knob.setCaptionStyles(captionStyle(archive, Placement::below, knobCaptionOffset),
+                          largeCaptionStyle(archive, Placement::below, knobCaptionOffset));
     knob.setBackgroundImageAndLabel({}, caption, knob.getCaptionStyle(sizeIndex));
     knob.setParameterIndex(parameterIndex);
     knob.setDelegate(delegate);
@@ -102,7 +102,7 @@ void resizableKnobSetUp(ResizeableParvelKnob& knob, int parameterIndex, MBParame
 }
 
 void faderSetUp(MBSlider& slider, int parameterIndex, MBParameterDelegate* delegate, AssetArchive& archive,
-                int captionPosition, const juce::String& caption)
+                Placement captionPosition, const juce::String& caption)
 {
     const auto horizontalHandle = load(archive, Assets::faderHandleHorizontal);
     const auto verticalHandle = load(archive, Assets::faderHandleVertical);
@@ -117,7 +117,7 @@ void faderSetUp(MBSlider& slider, int parameterIndex, MBParameterDelegate* deleg
 }
 
 void checkboxSetUp(MBCheckbox& checkbox, int parameterIndex, MBParameterDelegate* delegate,
-                   AssetArchive& archive, const juce::String& caption, int captionPosition)
+                   AssetArchive& archive, const juce::String& caption, Placement captionPosition)
 {
     auto& button = checkbox.getSwitch();
     button.setImages(load(archive, Assets::checkboxOn), load(archive, Assets::checkboxOff),
@@ -133,16 +133,16 @@ void checkboxSetUp(MBCheckbox& checkbox, int parameterIndex, MBParameterDelegate
     juce::Point<float> offset;
     switch (captionPosition)
     {
-    case LabelStyle::above:
+    case Placement::above:
         offset = {0.0f, checkboxCaptionPull};
         break;
-    case LabelStyle::right:
+    case Placement::right:
         offset = {checkboxCaptionPull, 0.0f};
         break;
-    case LabelStyle::below:
+    case Placement::below:
         offset = {0.0f, -checkboxCaptionPull};
         break;
-    case LabelStyle::left:
+    case Placement::left:
         offset = {-checkboxCaptionPull, 0.0f};
         break;
     default:
@@ -155,7 +155,7 @@ bool addButton(MBRadioButtons& group, AssetArchive& archive, const juce::Image& 
                const juce::Image& mouseDown, const juce::String& caption)
 {
     return group.addButton(on, off, mouseDown, caption,
-                           captionStyle(archive, LabelStyle::below, radioCaptionOffset));
+                           captionStyle(archive, Placement::below, radioCaptionOffset));
 }
 
 bool addValueImageButton(MBRadioButtons& group, AssetArchive& archive, const juce::String& name)
@@ -170,7 +170,7 @@ void xyPadSetUp(ParvelXYPad& pad, int xIndex, int yIndex, MBParameterDelegate* d
 {
     pad.setParameterIndex(ParameterIndex::several);
     pad.setCaptionLook(archive.getFont(Assets::regularFont).withHeight(captionHeight),
-                       juce::Colour(captionColour));
+                       juce::Colour(Palette::caption));
     pad.setDelegate(delegate);
     pad.setParameterIndices(xIndex, yIndex);
     if (delegate != nullptr)

@@ -4,6 +4,7 @@
 #include "EnvelopeEditor.h"
 #include "Knobs.h"
 #include "Meters.h"
+#include "Palette.h"
 #include "Plates.h"
 #include "PopupViews.h"
 #include "RadioButtons.h"
@@ -45,14 +46,13 @@ inline constexpr const char* ledRed = "led_red.png";
 inline constexpr const char* ledOff = "led_off.png";
 } // namespace Assets
 
-inline constexpr juce::uint32 captionColour = 0xff4a4a4a;
 inline constexpr float captionHeight = 24.0f;
 inline constexpr float largeCaptionHeight = 30.0f;
 
 // Captions: Overpass Regular at 24 in the caption grey, at a position and offset.
-LabelStyle captionStyle(AssetArchive& archive, int position, juce::Point<float> offset = {});
+LabelStyle captionStyle(AssetArchive& archive, Placement position, juce::Point<float> offset = {});
 // Overpass SemiBold at 30, for titles and the larger knobs.
-LabelStyle largeCaptionStyle(AssetArchive& archive, int position, juce::Point<float> offset = {});
+LabelStyle largeCaptionStyle(AssetArchive& archive, Placement position, juce::Point<float> offset = {});
 
 // A fixed-size knob: size 0 "XS", 1 "S" or 2 "M", its front image, the decoration of its marks
 // style and its caption below. The creator then places it with setPosition.
@@ -65,13 +65,13 @@ void delayKnobSetUp(DelayKnob& knob, int parameterIndex, MBParameterDelegate* de
 // one for "M" and "L", chosen by the first size), then the first size selected.
 void resizableKnobSetUp(ResizeableParvelKnob& knob, int parameterIndex, MBParameterDelegate* delegate,
                         AssetArchive& archive, int sizeIndex, int marksStyle, const juce::String& caption);
-// A vertical fader with the skin's handle, captioned above (0) or below (2).
+// A vertical fader with the skin's handle, captioned above or below.
 void faderSetUp(MBSlider& slider, int parameterIndex, MBParameterDelegate* delegate, AssetArchive& archive,
-                int captionPosition, const juce::String& caption);
-// A check box, switched on when its parameter reads 0.5 or more, captioned at position 0..3
-// with the caption drawn 10 units towards the box.
+                Placement captionPosition, const juce::String& caption);
+// A check box, switched on when its parameter reads 0.5 or more, captioned above, right, below or
+// left of it with the caption drawn 10 units towards the box.
 void checkboxSetUp(MBCheckbox& checkbox, int parameterIndex, MBParameterDelegate* delegate,
-                   AssetArchive& archive, const juce::String& caption, int captionPosition);
+                   AssetArchive& archive, const juce::String& caption, Placement captionPosition);
 // The next button of a radio group, captioned below; false when the group is full.
 bool addButton(MBRadioButtons& group, AssetArchive& archive, const juce::Image& on, const juce::Image& off,
                const juce::Image& mouseDown, const juce::String& caption);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Palette.h"
 #include "Plates.h"
 #include "WidgetBase.h"
 
@@ -61,7 +62,7 @@ private:
     juce::Point<float> handleSize;
     juce::Image activeHandleImage, defaultHandleImage;
     juce::String xCaption, yCaption;
-    juce::Colour captionColour{0xff4a4a4a};
+    juce::Colour captionColour{Palette::caption};
     juce::Font captionFont;
     // Not a child: drawn through the pad's decoration, so it is never rendered twice.
     ParvelPlate plate;

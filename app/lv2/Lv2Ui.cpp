@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "Lv2Ui.h"
 
+#include "Palette.h"
 #include "ParameterText.h"
 
 #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
@@ -26,7 +27,6 @@ const void* featureData(const LV2_Feature* const* features, const char* uri)
     return nullptr;
 }
 
-constexpr juce::uint32 windowColour = 0xff202020;
 } // namespace
 
 std::unique_ptr<Lv2UiInstance> Lv2UiInstance::create(LV2UI_Write_Function write, LV2UI_Controller controller,
@@ -120,7 +120,7 @@ void Lv2UiInstance::resized()
 
 void Lv2UiInstance::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(windowColour));
+    g.fillAll(juce::Colour(Palette::window));
 }
 
 void Lv2UiInstance::componentMovedOrResized(juce::Component&, bool, bool wasResized)

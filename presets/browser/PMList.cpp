@@ -1,5 +1,7 @@
 #include "PMList.h"
 
+#include "Palette.h"
+
 PMList::Item::Item(PMListItemDelegate& list, const juce::Font& listFont, const juce::String& rowText,
                    int index, bool canDelete, bool isHighlighted)
     : font(listFont.withHeight(13.0f))
@@ -51,23 +53,22 @@ int PMList::Item::listPosition() const
     return 0;
 }
 
-void PMList::Item::mouseDown(const juce::MouseEvent&)
+void PMList::Item::mouseDown(const juce::MouseEvent& event)
 {
     positionSnapshot = listPosition();
-    pressed = true;
+    tracker.press(event);
     repaint();
 }
 
 void PMList::Item::mouseUp(const juce::MouseEvent& event)
 {
-    if (!pressed)
+    const auto release = *tracker.release(*this, event);
+    if (!release.wasPressed)
         return;
-    pressed = false;
     repaint();
-    const bool inside = getLocalBounds().contains(event.getPosition());
     // A gesture that moved the list by more than a pixel was a scroll, not a click.
     const bool scrolled = std::abs(listPosition() - positionSnapshot) > 1;
-    if (inside && !scrolled && delegate != nullptr &&
+    if (release.inside && !scrolled && delegate != nullptr &&
         (!highlighted || delegate->takesClicksOnHighlightedRows()))
         delegate->rowClicked(rowIndex);
 }
@@ -137,7 +138,7 @@ void PMList::paint(juce::Graphics& g)
 {
     if (!rows.empty())
         return;
-    g.setColour(juce::Colour(0xff202020));
+    g.setColour(juce::Colour(Palette::window));
     g.setFont(font);
     g.drawText("[EMPTY]", getLocalBounds(), juce::Justification::centred, false);
 }

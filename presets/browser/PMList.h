@@ -58,7 +58,7 @@ public:
 
         juce::SharedResourcePointer<BrowserAssets> assets;
         juce::Font font;
-        bool pressed = false;
+        PressTracker tracker{PressTracker::Inside::wholeUnits, PressTracker::MenuClicks::press};
         int positionSnapshot = 0;
         std::unique_ptr<PMSimpleButton> deleteButton;
         PMListItemDelegate* delegate = nullptr;

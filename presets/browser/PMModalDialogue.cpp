@@ -1,5 +1,7 @@
 #include "PMModalDialogue.h"
 
+#include "Palette.h"
+
 PMModalDialogue::PMModalDialogue()
 {
     titleLabel.setFont(assets->regularFont(22.0f));
@@ -54,8 +56,8 @@ void PMModalDialogue::paint(juce::Graphics& g)
 {
     const float a = (float)getWidth() / 2.0f - 125.0f;
     const float c = (float)getHeight() / 2.0f - 60.0f;
-    g.fillAll(juce::Colour(0xaa000000));
-    g.setColour(juce::Colour(0xff333333));
+    g.fillAll(juce::Colour(Palette::dialogueDim));
+    g.setColour(juce::Colour(Palette::dialogue));
     g.fillRoundedRectangle(a, c, 250.0f, 120.0f, 4.0f);
 }
 

@@ -48,7 +48,7 @@ void PMRevealButton::paint(juce::Graphics& g)
 
     g.setColour(getTextColour());
     g.setFont(font);
-    if (pressed)
+    if (isPressed())
         g.setOpacity(0.7f);
     const auto area =
         juce::Rectangle<int>(textInsets.getX(), textInsets.getY(), getWidth() + textInsets.getWidth(),
@@ -69,19 +69,19 @@ void PMRevealButton::paintArrow(juce::Graphics& g, const PMSimpleButton& arrow, 
     g.fillPath(triangle);
 }
 
-void PMRevealButton::mouseDown(const juce::MouseEvent&)
+void PMRevealButton::mouseDown(const juce::MouseEvent& event)
 {
-    pressed = true;
+    tracker.press(event);
     repaint();
 }
 
 void PMRevealButton::mouseUp(const juce::MouseEvent& event)
 {
-    if (!pressed)
+    const auto release = *tracker.release(*this, event);
+    if (!release.wasPressed)
         return;
-    pressed = false;
     repaint();
-    if (getLocalBounds().contains(event.getPosition()) && delegate != nullptr)
+    if (release.inside && delegate != nullptr)
         delegate->openClicked();
 }
 

@@ -27,7 +27,7 @@ public:
     const PresetEntry& getDisplayedPreset() const { return displayed; }
     // The colour the name is drawn in now.
     juce::Colour getTextColour() const { return textColours[displayed.valid ? 0 : 1]; }
-    bool isPressed() const { return pressed; }
+    bool isPressed() const { return tracker.isPressed(); }
 
     PMSimpleButton& getLeftArrow() { return leftArrow; }
     PMSimpleButton& getRightArrow() { return rightArrow; }
@@ -49,7 +49,7 @@ private:
     juce::Justification justification{juce::Justification::centred};
     juce::Rectangle<int> textInsets; // x, y, width delta, height delta
     bool drawsArrowImages = true;
-    bool pressed = false;
+    PressTracker tracker{PressTracker::Inside::wholeUnits, PressTracker::MenuClicks::press};
     Delegate* delegate = nullptr;
     PresetEntry displayed;
     PMSimpleButton leftArrow{"previous"};

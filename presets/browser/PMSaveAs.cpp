@@ -1,5 +1,7 @@
 #include "PMSaveAs.h"
 
+#include "Palette.h"
+
 PMSaveAs::PMSaveAs()
     : caption(assets->image(BrowserImage::captionPresetName))
 {
@@ -70,10 +72,10 @@ void PMSaveAs::paint(juce::Graphics& g)
     const float x0 = width / 2.0f - 100.0f;
     const float y0 = height / 2.0f - 9.6f;
 
-    g.fillAll(juce::Colour(0xaa000000));
-    g.setColour(juce::Colour(0xff333333));
+    g.fillAll(juce::Colour(Palette::dialogueDim));
+    g.setColour(juce::Colour(Palette::dialogue));
     g.fillRoundedRectangle(width / 2.0f - 107.0f, height / 2.0f - 28.0f, 214.0f, 78.0f, 4.0f);
-    g.setColour(juce::Colour(0xffeeeeee));
+    g.setColour(juce::Colour(Palette::dialogueField));
     g.fillRoundedRectangle(x0, y0, 200.0f, 24.0f, 4.0f);
     if (caption.isValid())
         g.drawImage(caption, juce::Rectangle<float>(x0, y0 - 11.0f, 53.0f, 7.0f));

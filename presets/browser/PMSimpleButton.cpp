@@ -28,7 +28,7 @@ void PMSimpleButton::setButtonEnabled(bool shouldBeEnabled)
     enabled = shouldBeEnabled;
     // A press that was under way when the button was disabled must not show once it is enabled.
     if (!enabled)
-        pressed = false;
+        tracker.cancel();
     repaint();
 }
 
@@ -36,7 +36,7 @@ const juce::Image& PMSimpleButton::currentImage() const
 {
     if (!enabled)
         return disabledImage;
-    return pressed ? pressedImage : normalImage;
+    return isPressed() ? pressedImage : normalImage;
 }
 
 void PMSimpleButton::paint(juce::Graphics& g)
@@ -50,21 +50,23 @@ void PMSimpleButton::paint(juce::Graphics& g)
     g.drawImage(image, area);
 }
 
-void PMSimpleButton::mouseDown(const juce::MouseEvent&)
+void PMSimpleButton::mouseDown(const juce::MouseEvent& event)
 {
     if (!enabled)
         return;
-    pressed = true;
+    tracker.press(event);
     repaint();
 }
 
 void PMSimpleButton::mouseUp(const juce::MouseEvent& event)
 {
-    if (!enabled || !pressed)
+    if (!enabled)
         return;
-    pressed = false;
+    const auto release = *tracker.release(*this, event);
+    if (!release.wasPressed)
+        return;
     repaint();
     // Last: what the delegate does may take this button away.
-    if (getLocalBounds().contains(event.getPosition()) && delegate != nullptr)
+    if (release.inside && delegate != nullptr)
         delegate->buttonClicked(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PressTracker.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // An image button of the preset browser: a normal, a pressed and a disabled image, any of which
@@ -25,7 +27,7 @@ public:
 
     void setButtonEnabled(bool shouldBeEnabled);
     bool isButtonEnabled() const { return enabled; }
-    bool isPressed() const { return pressed; }
+    bool isPressed() const { return tracker.isPressed(); }
     // The image paint() draws in the present state.
     const juce::Image& currentImage() const;
 
@@ -41,7 +43,8 @@ private:
     float drawHeight = 0.0f;
     Delegate* delegate = nullptr;
     bool enabled = true;
-    bool pressed = false;
+    // Any button presses it, as any button clicks the browser's buttons.
+    PressTracker tracker{PressTracker::Inside::wholeUnits, PressTracker::MenuClicks::press};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PMSimpleButton)
 };

@@ -1,5 +1,7 @@
 #include "PMTextInput.h"
 
+#include "Palette.h"
+
 PMTextInput::PMTextInput()
     : juce::TextEditor("name")
 {
@@ -11,7 +13,7 @@ PMTextInput::PMTextInput()
     setColour(focusedOutlineColourId, juce::Colours::transparentBlack);
     setColour(shadowColourId, juce::Colours::transparentBlack);
     setColour(highlightColourId, ink);
-    setColour(highlightedTextColourId, juce::Colour(0xffeeeeee));
+    setColour(highlightedTextColourId, juce::Colour(Palette::dialogueField));
     setColour(juce::CaretComponent::caretColourId, ink);
     setMultiLine(false);
     setReturnKeyStartsNewLine(false);

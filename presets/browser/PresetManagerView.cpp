@@ -1,5 +1,7 @@
 #include "PresetManagerView.h"
 
+#include "Palette.h"
+
 namespace
 {
 // Sizes that depend on the split between the two lists are worked out in double, narrowed to
@@ -383,7 +385,7 @@ void PresetManagerView::paintFrame(juce::Graphics& g) const
     if (!complete)
     {
         // Without its art the panel is still a panel.
-        g.setColour(juce::Colour(0xff202020));
+        g.setColour(juce::Colour(Palette::window));
         g.fillRoundedRectangle(getLocalBounds().toFloat().reduced(12.0f), 2.0f);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Palette.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The look of the preset bar, which the editor supplies: the name's font comes from the editor's
@@ -11,8 +13,8 @@ struct PresetViewStyle
     // Drawn behind the name, stretched over the bar; none in this product.
     juce::Image background;
     // The name's colour for a listed preset and for a detached one (no current preset).
-    juce::Colour validTextColour{0xff4a4a4a};
-    juce::Colour detachedTextColour{0xff804a4a};
+    juce::Colour validTextColour{Palette::caption};
+    juce::Colour detachedTextColour{Palette::detachedCaption};
     juce::Image leftArrow;
     juce::Image leftArrowPressed;
     juce::Image leftArrowDisabled;

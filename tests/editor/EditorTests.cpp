@@ -11,6 +11,9 @@ using namespace ParameterIndex;
 
 namespace
 {
+using Page = OrvelundAudioProcessorEditor::Page;
+using Plate = OrvelundAudioProcessorEditor::Plate;
+
 struct Placed
 {
     const char* name;
@@ -23,38 +26,38 @@ struct Placed
 std::vector<Placed> expectedFull(OrvelundAudioProcessorEditor& e)
 {
     return {
-        {"carrierPad", &e.carrierPad, {9, 25, 264, 142}},
-        {"ampEnvelope", &e.ampEnvelope, {9, 185, 334, 142}},
-        {"attackVelocity", &e.attackVelocity, {75, 166, 32, 32}},
-        {"feedbackFader", &e.feedbackFader, {286, 25, 32, 121}},
-        {"feedbackVelocity", &e.feedbackVelocity, {286, 135, 32, 32}},
-        {"modulatorPad", &e.modulatorPad, {353, 25, 230, 142}},
-        {"ratioButtons", &e.ratioButtons, {584, 34, 24, 126}},
-        {"modEnvelopePlate", &e.modEnvelopePlate, {353, 185, 254, 142}},
-        {"relativeCaption", &e.relativeCaption, {353, 185, 254, 142}},
-        {"modAttack", &e.modAttack, {379, 193, 32, 113}},
-        {"modDecay", &e.modDecay, {436, 193, 32, 113}},
-        {"modSustain", &e.modSustain, {492, 193, 32, 113}},
-        {"modRelease", &e.modRelease, {549, 193, 32, 113}},
-        {"wobblePlate", &e.wobblePlate, {640, 15, 80, 153}},
-        {"wobbleSpeed", &e.wobbleSpeed, {640, 25, 30, 150}},
-        {"wobbleDepth", &e.wobbleDepth, {690, 25, 30, 150}},
-        {"filterPlate", &e.filterPlate, {624, 209, 112, 94}},
-        {"filterFrequency", &e.filterFrequency, {624, 227, 48, 48}},
-        {"filterResonance", &e.filterResonance, {688, 227, 48, 48}},
-        {"filterVelocity", &e.filterVelocity, {664, 279, 32, 32}},
-        {"delayPlate", &e.delayPlate, {762, 49, 254, 137}},
-        {"delayTempo", &e.delayTempo, {769, 58, 48, 48}},
-        {"delayLength button", &e.delayLength.getParameterButton(), {821, 58, 24, 24}},
-        {"delayLength pop-up", &e.delayLength, {844, 50, 112, 118}},
-        {"delaySync", &e.delaySync, {817, 80, 32, 32}},
-        {"delayFeedback", &e.delayFeedback, {873, 58, 48, 48}},
-        {"delayFilterA", &e.delayFilterA, {863, 130, 32, 32}},
-        {"delayFilterB", &e.delayFilterB, {899, 130, 32, 32}},
-        {"delayMix", &e.delayMix, {961, 58, 48, 48}},
-        {"chorusKnob", &e.chorusKnob, {776, 216, 48, 48}},
-        {"outputKnob", &e.outputKnob, {922, 208, 64, 64}},
-        {"volumeVelocity", &e.volumeVelocity, {890, 224, 32, 32}},
+        {"carrierPad", &e.controlFor(osc1Width), {9, 25, 264, 142}},
+        {"ampEnvelope", &e.controlFor(adsrAttack), {9, 185, 334, 142}},
+        {"attackVelocity", &e.controlFor(attackVelMod), {75, 166, 32, 32}},
+        {"feedbackFader", &e.controlFor(modFeedback), {286, 25, 32, 121}},
+        {"feedbackVelocity", &e.controlFor(feedbackVelMod), {286, 135, 32, 32}},
+        {"modulatorPad", &e.controlFor(osc2Width), {353, 25, 230, 142}},
+        {"ratioButtons", &e.controlFor(modFreqMult), {584, 34, 24, 126}},
+        {"modEnvelopePlate", &e.getPlate(Plate::modEnvelope), {353, 185, 254, 142}},
+        {"relativeCaption", &e.getPlate(Plate::relativeCaption), {353, 185, 254, 142}},
+        {"modAttack", &e.controlFor(modAttack), {379, 193, 32, 113}},
+        {"modDecay", &e.controlFor(modDecay), {436, 193, 32, 113}},
+        {"modSustain", &e.controlFor(modSustain), {492, 193, 32, 113}},
+        {"modRelease", &e.controlFor(modRelease), {549, 193, 32, 113}},
+        {"wobblePlate", &e.getPlate(Plate::wobble), {640, 15, 80, 153}},
+        {"wobbleSpeed", &e.controlFor(wobbleSpeed), {640, 25, 30, 150}},
+        {"wobbleDepth", &e.controlFor(wobbleDepth), {690, 25, 30, 150}},
+        {"filterPlate", &e.getPlate(Plate::filter), {624, 209, 112, 94}},
+        {"filterFrequency", &e.controlFor(highcutFreq), {624, 227, 48, 48}},
+        {"filterResonance", &e.controlFor(highcutReso), {688, 227, 48, 48}},
+        {"filterVelocity", &e.controlFor(highCutVelMod), {664, 279, 32, 32}},
+        {"delayPlate", &e.getPlate(Plate::delay), {762, 49, 254, 137}},
+        {"delayTempo", &e.controlFor(delayTempo), {769, 58, 48, 48}},
+        {"delayLength button", &e.controlFor(delayLength), {821, 58, 24, 24}},
+        {"delayLength pop-up", &e.getNotePopup(), {844, 50, 112, 118}},
+        {"delaySync", &e.controlFor(delaySyncToHost), {817, 80, 32, 32}},
+        {"delayFeedback", &e.controlFor(delayFeedback), {873, 58, 48, 48}},
+        {"delayFilterA", &e.controlFor(delayLowpass), {863, 130, 32, 32}},
+        {"delayFilterB", &e.controlFor(delayHighpass), {899, 130, 32, 32}},
+        {"delayMix", &e.controlFor(delayMix), {961, 58, 48, 48}},
+        {"chorusKnob", &e.controlFor(chorus), {776, 216, 48, 48}},
+        {"outputKnob", &e.controlFor(mainVolume), {922, 208, 64, 64}},
+        {"volumeVelocity", &e.controlFor(volumeVelMod), {890, 224, 32, 32}},
         {"meters", &e.getMeters(), {996, 138, 13, 135}},
         {"preset bar", &e.getPresetManager()->getView().getPresetBar(), {739, 303, 282, 32}},
     };
@@ -63,38 +66,38 @@ std::vector<Placed> expectedFull(OrvelundAudioProcessorEditor& e)
 std::vector<Placed> expectedCompact(OrvelundAudioProcessorEditor& e)
 {
     return {
-        {"carrierPad", &e.carrierPad, {9, 29, 262, 149}},
-        {"ampEnvelope", &e.ampEnvelope, {335, 49, 214, 129}},
-        {"attackVelocity", &e.attackVelocity, {518, 30, 32, 32}},
-        {"feedbackFader", &e.feedbackFader, {280, 45, 32, 94}},
-        {"feedbackVelocity", &e.feedbackVelocity, {280, 132, 32, 32}},
-        {"modulatorPad", &e.modulatorPad, {9, 29, 206, 149}},
-        {"ratioButtons", &e.ratioButtons, {216, 45, 24, 124}},
-        {"modEnvelopePlate", &e.modEnvelopePlate, {249, 49, 214, 129}},
-        {"relativeCaption", &e.relativeCaption, {249, 49, 214, 129}},
-        {"modAttack", &e.modAttack, {271, 57, 32, 100}},
-        {"modDecay", &e.modDecay, {317, 57, 32, 100}},
-        {"modSustain", &e.modSustain, {363, 57, 32, 100}},
-        {"modRelease", &e.modRelease, {409, 57, 32, 100}},
-        {"wobblePlate", &e.wobblePlate, {470, 39, 72, 94}},
-        {"wobbleSpeed", &e.wobbleSpeed, {470, 49, 32, 108}},
-        {"wobbleDepth", &e.wobbleDepth, {510, 49, 32, 108}},
-        {"filterPlate", &e.filterPlate, {329, 29, 118, 149}},
-        {"filterFrequency", &e.filterFrequency, {344, 62, 48, 48}},
-        {"filterResonance", &e.filterResonance, {400, 118, 32, 32}},
-        {"filterVelocity", &e.filterVelocity, {352, 124, 32, 32}},
-        {"delayPlate", &e.delayPlate, {9, 29, 222, 149}},
-        {"delayTempo", &e.delayTempo, {24, 101, 48, 48}},
-        {"delayLength button", &e.delayLength.getParameterButton(), {76, 113, 24, 24}},
-        {"delayLength pop-up", &e.delayLength, {99, 105, 199, 69}},
-        {"delaySync", &e.delaySync, {32, 53, 32, 32}},
-        {"delayFeedback", &e.delayFeedback, {112, 101, 48, 48}},
-        {"delayFilterA", &e.delayFilterA, {100, 45, 32, 32}},
-        {"delayFilterB", &e.delayFilterB, {140, 45, 32, 32}},
-        {"delayMix", &e.delayMix, {168, 101, 48, 48}},
-        {"chorusKnob", &e.chorusKnob, {256, 103, 48, 48}},
-        {"outputKnob", &e.outputKnob, {472, 83, 64, 64}},
-        {"volumeVelocity", &e.volumeVelocity, {488, 51, 32, 32}},
+        {"carrierPad", &e.controlFor(osc1Width), {9, 29, 262, 149}},
+        {"ampEnvelope", &e.controlFor(adsrAttack), {335, 49, 214, 129}},
+        {"attackVelocity", &e.controlFor(attackVelMod), {518, 30, 32, 32}},
+        {"feedbackFader", &e.controlFor(modFeedback), {280, 45, 32, 94}},
+        {"feedbackVelocity", &e.controlFor(feedbackVelMod), {280, 132, 32, 32}},
+        {"modulatorPad", &e.controlFor(osc2Width), {9, 29, 206, 149}},
+        {"ratioButtons", &e.controlFor(modFreqMult), {216, 45, 24, 124}},
+        {"modEnvelopePlate", &e.getPlate(Plate::modEnvelope), {249, 49, 214, 129}},
+        {"relativeCaption", &e.getPlate(Plate::relativeCaption), {249, 49, 214, 129}},
+        {"modAttack", &e.controlFor(modAttack), {271, 57, 32, 100}},
+        {"modDecay", &e.controlFor(modDecay), {317, 57, 32, 100}},
+        {"modSustain", &e.controlFor(modSustain), {363, 57, 32, 100}},
+        {"modRelease", &e.controlFor(modRelease), {409, 57, 32, 100}},
+        {"wobblePlate", &e.getPlate(Plate::wobble), {470, 39, 72, 94}},
+        {"wobbleSpeed", &e.controlFor(wobbleSpeed), {470, 49, 32, 108}},
+        {"wobbleDepth", &e.controlFor(wobbleDepth), {510, 49, 32, 108}},
+        {"filterPlate", &e.getPlate(Plate::filter), {329, 29, 118, 149}},
+        {"filterFrequency", &e.controlFor(highcutFreq), {344, 62, 48, 48}},
+        {"filterResonance", &e.controlFor(highcutReso), {400, 118, 32, 32}},
+        {"filterVelocity", &e.controlFor(highCutVelMod), {352, 124, 32, 32}},
+        {"delayPlate", &e.getPlate(Plate::delay), {9, 29, 222, 149}},
+        {"delayTempo", &e.controlFor(delayTempo), {24, 101, 48, 48}},
+        {"delayLength button", &e.controlFor(delayLength), {76, 113, 24, 24}},
+        {"delayLength pop-up", &e.getNotePopup(), {99, 105, 199, 69}},
+        {"delaySync", &e.controlFor(delaySyncToHost), {32, 53, 32, 32}},
+        {"delayFeedback", &e.controlFor(delayFeedback), {112, 101, 48, 48}},
+        {"delayFilterA", &e.controlFor(delayLowpass), {100, 45, 32, 32}},
+        {"delayFilterB", &e.controlFor(delayHighpass), {140, 45, 32, 32}},
+        {"delayMix", &e.controlFor(delayMix), {168, 101, 48, 48}},
+        {"chorusKnob", &e.controlFor(chorus), {256, 103, 48, 48}},
+        {"outputKnob", &e.controlFor(mainVolume), {472, 83, 64, 64}},
+        {"volumeVelocity", &e.controlFor(volumeVelMod), {488, 51, 32, 32}},
         {"meters", &e.getMeters(), {552, 36, 13, 135}},
         {"preset bar", &e.getPresetManager()->getView().getPresetBar(), {285, 0, 282, 32}},
         {"tab bar", &e.getTabs(), {16, 6, 230, 20}},
@@ -188,7 +191,8 @@ TEST_F(EditorTest, CompactLayoutShowsOnePageBehindItsTabAndRemembersIt)
     open();
     auto& tabs = editor->getTabs();
     ASSERT_EQ(tabs.getCount(), 3);
-    juce::Component* pages[] = {&editor->carrierPage, &editor->modulatorPage, &editor->effectsPage};
+    juce::Component* pages[] = {&editor->getPage(Page::carrier), &editor->getPage(Page::modulator),
+                                &editor->getPage(Page::effects)};
     // The buttons sit side by side 5 units apart.
     EXPECT_EQ(tabs.getTab(1).button->getX(), (int)tabs.getTab(0).width + 5);
     EXPECT_EQ(tabs.getTab(2).button->getX(), (int)(tabs.getTab(0).width + tabs.getTab(1).width) + 10);
@@ -216,13 +220,14 @@ TEST_F(EditorTest, FullCompactFullGivesTheSamePictureAndCaptions)
 {
     open();
     const auto first = snapshotOf(*editor);
-    const auto delayCaption = editor->delayPlate.getLabelOffset();
-    const auto syncCaption = editor->delaySync.getLabelOffset();
+    const auto delayCaption = editor->getPlate(Plate::delay).getLabelOffset();
+    const auto syncCaption = editor->controlFor<ParvelCheckbox>(delaySyncToHost).getLabelOffset();
     editor->setSize(570, 177);
     editor->getTabs().radioButtonClicked(2);
     editor->setSize(1024, 335);
-    EXPECT_EQ(editor->delayPlate.getLabelOffset(), delayCaption);
-    EXPECT_EQ(editor->delaySync.getLabelOffset(), syncCaption) << "a check box's caption is moved once";
+    EXPECT_EQ(editor->getPlate(Plate::delay).getLabelOffset(), delayCaption);
+    EXPECT_EQ(editor->controlFor<ParvelCheckbox>(delaySyncToHost).getLabelOffset(), syncCaption)
+        << "a check box's caption is moved once";
     EXPECT_TRUE(samePixels(snapshotOf(*editor), first));
 }
 
@@ -236,7 +241,7 @@ TEST_F(EditorTest, EveryParameterHasExactlyOneControl)
     for (int index = 0; index < instrumentParameterCount; ++index)
         EXPECT_EQ(bindings.count(index), 1u) << instrumentParameters[(size_t)index].name;
     EXPECT_EQ(bindings.size(), (size_t)instrumentParameterCount);
-    EXPECT_EQ(editor->delayLength.getContent().getParameterIndex(), ParameterIndex::delayLength);
+    EXPECT_EQ(editor->getNotePopup().getContent().getParameterIndex(), ParameterIndex::delayLength);
 }
 
 TEST_F(EditorTest, ADragChangesTheHostParameterWithGesturesAndShowsItsValue)
@@ -247,7 +252,7 @@ TEST_F(EditorTest, ADragChangesTheHostParameterWithGesturesAndShowsItsValue)
     feedback->addListener(&host);
     const float before = parameter(delayFeedback);
 
-    auto& knob = editor->delayFeedback;
+    auto& knob = editor->controlFor(delayFeedback);
     press(knob, {24, 24});
     dragTo(knob, {24, 4});
     EXPECT_NEAR(parameter(delayFeedback), before + 20.0f * 0.45f / 60.0f, 1e-6f);
@@ -270,7 +275,7 @@ TEST_F(EditorTest, ADragChangesTheHostParameterWithGesturesAndShowsItsValue)
     popup->getParentComponent()->removeChildComponent(popup);
     GestureCounter tempoHost;
     processor->getParameters()[delayTempo]->addListener(&tempoHost);
-    drag(editor->delayTempo, {24, 24}, {{24, 14}});
+    drag(editor->controlFor(delayTempo), {24, 24}, {{24, 14}});
     EXPECT_EQ(popup->getParentComponent(), nullptr);
     EXPECT_EQ(tempoHost.begins, 1);
     EXPECT_EQ(tempoHost.ends, 1);
@@ -292,11 +297,11 @@ TEST_F(EditorTest, AStateRestoreRefreshesEveryControlAndThePresetNameBeforeTheNe
     processor->setStateInformation(state.getData(), (int)state.getSize());
     processor->dispatchPendingMessages(); // the change message, without the timer
 
-    EXPECT_EQ(editor->outputKnob.getValue(), 0.25f);
-    EXPECT_EQ(editor->feedbackFader.getValue(), 0.25f);
-    EXPECT_EQ(editor->carrierPad.getXValue(), 0.25f);
-    EXPECT_FALSE(editor->attackVelocity.getSwitch().getState());
-    EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), 1); // trunc(5 · 0.25)
+    EXPECT_EQ(editor->controlFor(mainVolume).getValue(), 0.25f);
+    EXPECT_EQ(editor->controlFor(modFeedback).getValue(), 0.25f);
+    EXPECT_EQ(editor->controlFor<ParvelXYPad>(osc1Width).getXValue(), 0.25f);
+    EXPECT_FALSE(editor->controlFor<ParvelCheckbox>(attackVelMod).getSwitch().getState());
+    EXPECT_EQ(editor->controlFor<ParvelRadioButtons>(modFreqMult).getSelectedIndex(), 1); // trunc(5 · 0.25)
     auto& view = editor->getPresetManager()->getView();
     EXPECT_EQ(view.getPresetBar().getDisplayedPreset().name, "Warm Pad");
 }
@@ -305,7 +310,7 @@ TEST_F(EditorTest, WithoutTheArchiveTheWindowStillWorks)
 {
     open(false, false);
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1024, 335));
-    EXPECT_EQ(editor->carrierPage.getBounds(), juce::Rectangle<int>(0, 0, 1024, 335))
+    EXPECT_EQ(editor->getPage(Page::carrier).getBounds(), juce::Rectangle<int>(0, 0, 1024, 335))
         << "pages have their size even without tab images";
     EXPECT_EQ(editor->getTabs().getCount(), 3);
     EXPECT_NE(editor->getPresetManager(), nullptr);
@@ -313,15 +318,15 @@ TEST_F(EditorTest, WithoutTheArchiveTheWindowStillWorks)
 
     // A check box and a fader still reach their parameters.
     const bool wasOn = parameter(volumeVelMod) >= 0.5f;
-    click(editor->volumeVelocity.getSwitch(), {4, 4});
+    click(editor->controlFor<ParvelCheckbox>(volumeVelMod).getSwitch(), {4, 4});
     EXPECT_EQ(parameter(volumeVelMod) >= 0.5f, !wasOn);
-    drag(editor->feedbackFader, {16, 60}, {{16, 40}});
+    drag(editor->controlFor(modFeedback), {16, 60}, {{16, 40}});
     EXPECT_GT(parameter(modFeedback), instrumentParameters[modFeedback].defaultValue);
 
     editor->setSize(570, 177);
     EXPECT_TRUE(editor->isCompact());
-    EXPECT_TRUE(editor->carrierPage.isVisible());
-    EXPECT_FALSE(editor->effectsPage.isVisible());
+    EXPECT_TRUE(editor->getPage(Page::carrier).isVisible());
+    EXPECT_FALSE(editor->getPage(Page::effects).isVisible());
 }
 
 TEST_F(EditorTest, MetersRiseAtOnceAndFallOneDecibelPerTick)
@@ -356,8 +361,9 @@ TEST_F(EditorTest, TheRatioAndNoteButtonsShowWhatTheEnginePlays)
         setParameter(modFreqMult, c.ratioValue);
         setParameter(delayLength, c.lengthValue);
         editor->timerCallback();
-        EXPECT_EQ(editor->ratioButtons.getSelectedIndex(), c.ratioButton) << c.ratioValue;
-        auto& notes = editor->delayLength;
+        EXPECT_EQ(editor->controlFor<ParvelRadioButtons>(modFreqMult).getSelectedIndex(), c.ratioButton)
+            << c.ratioValue;
+        auto& notes = editor->getNotePopup();
         EXPECT_TRUE(notes.getParameterButton().getValueButton().getDefaultImage() ==
                     notes.getStepOffImage(c.noteButton))
             << c.lengthValue;
@@ -367,7 +373,7 @@ TEST_F(EditorTest, TheRatioAndNoteButtonsShowWhatTheEnginePlays)
 TEST_F(EditorTest, TheTempoKnobRestsWhileTheDelayFollowsTheHost)
 {
     open();
-    auto& tempo = editor->delayTempo;
+    auto& tempo = editor->controlFor(delayTempo);
     setParameter(delaySyncToHost, 1.0f);
     editor->timerCallback();
     EXPECT_FALSE(tempo.isEnabled());
@@ -391,11 +397,11 @@ TEST_F(EditorTest, ValuePopupGapsFollowTheKindOfControl)
         float full, compact;
     };
     const Case cases[] = {
-        {&editor->carrierPad, -8.0f, -8.0f},   {&editor->modulatorPad, -8.0f, -8.0f},
-        {&editor->outputKnob, 8.0f, 8.0f},     {&editor->filterResonance, 8.0f, 8.0f},
-        {&editor->delayTempo, 8.0f, 8.0f},     {&editor->feedbackFader, -8.0f, 2.0f},
-        {&editor->wobbleDepth, -8.0f, 2.0f},   {&editor->modAttack, 2.0f, 2.0f},
-        {&editor->volumeVelocity, 2.0f, 2.0f}, {&editor->ratioButtons, 2.0f, 2.0f},
+        {&editor->controlFor(osc1Width), -8.0f, -8.0f},  {&editor->controlFor(osc2Width), -8.0f, -8.0f},
+        {&editor->controlFor(mainVolume), 8.0f, 8.0f},   {&editor->controlFor(highcutReso), 8.0f, 8.0f},
+        {&editor->controlFor(delayTempo), 8.0f, 8.0f},   {&editor->controlFor(modFeedback), -8.0f, 2.0f},
+        {&editor->controlFor(wobbleDepth), -8.0f, 2.0f}, {&editor->controlFor(modAttack), 2.0f, 2.0f},
+        {&editor->controlFor(volumeVelMod), 2.0f, 2.0f}, {&editor->controlFor(modFreqMult), 2.0f, 2.0f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(editor->getValuePopupGap(c.control), c.full);
@@ -496,11 +502,12 @@ TEST_F(EditorTest, OnlyTheBackgroundOpensTheWindowMenu)
     open();
     EXPECT_TRUE(editor->isBackground(editor.get()));
     EXPECT_TRUE(editor->isBackground(&editor->getContent()));
-    EXPECT_TRUE(editor->isBackground(&editor->effectsPage));
-    EXPECT_TRUE(editor->isBackground(&editor->delayPlate));
+    EXPECT_TRUE(editor->isBackground(&editor->getPage(Page::effects)));
+    EXPECT_TRUE(editor->isBackground(&editor->getPlate(Plate::delay)));
     for (juce::Component* control : std::initializer_list<juce::Component*>{
-             &editor->outputKnob, &editor->carrierPad, &editor->ratioButtons,
-             &editor->getPresetManager()->getView().getPresetBar(), editor->getTabs().getTab(0).button.get()})
+             &editor->controlFor(mainVolume), &editor->controlFor(osc1Width),
+             &editor->controlFor(modFreqMult), &editor->getPresetManager()->getView().getPresetBar(),
+             editor->getTabs().getTab(0).button.get()})
         EXPECT_FALSE(editor->isBackground(control)) << control->getName();
 }
 
@@ -531,43 +538,50 @@ TEST_F(EditorTest, EachControlsMenuTypesAndResetsItsValue)
     GestureCounter host;
     processor->getParameters()[delayFeedback]->addListener(&host);
     const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
-    drag(editor->delayFeedback, {24, 24}, {{24, 4}}, right);
+    drag(editor->controlFor(delayFeedback), {24, 24}, {{24, 4}}, right);
     EXPECT_EQ(host.begins + host.changes, 0);
     processor->getParameters()[delayFeedback]->removeListener(&host);
 
     // One parameter's items, or a section per parameter of the pad and of the envelope's points.
-    EXPECT_EQ(itemsOf(editor->createControlMenu(&editor->delayFeedback, {delayFeedback})),
+    EXPECT_EQ(itemsOf(editor->createControlMenu(&editor->controlFor(delayFeedback), {delayFeedback})),
               (std::vector<juce::String>{"Enter value...", "Reset to default", "CC 43", "Learn MIDI CC",
                                          "Forget MIDI CC"}));
-    const auto padItems =
-        itemsOf(editor->createControlMenu(&editor->carrierPad, editor->carrierPad.parametersAt({})));
+    const auto padItems = itemsOf(editor->createControlMenu(
+        &editor->controlFor(osc1Width), editor->controlFor<ParvelXYPad>(osc1Width).parametersAt({})));
     ASSERT_EQ(padItems.size(), 12u);
-    EXPECT_EQ(padItems[0],
-              "[" + processor->getParameters()[editor->carrierPad.getXIndex()]->getName(64) + "]");
-    const auto geometry = editor->ampEnvelope.getGeometry(editor->ampEnvelope.readValues());
-    EXPECT_EQ(editor->ampEnvelope.parametersAt(geometry.peak), juce::Array<int>{adsrAttack});
-    EXPECT_EQ(editor->ampEnvelope.parametersAt({1000.0f, 0.0f}).size(), 4);
+    EXPECT_EQ(
+        padItems[0],
+        "[" +
+            processor->getParameters()[editor->controlFor<ParvelXYPad>(osc1Width).getXIndex()]->getName(64) +
+            "]");
+    const auto geometry = editor->controlFor<ParvelADSR>(adsrAttack)
+                              .getGeometry(editor->controlFor<ParvelADSR>(adsrAttack).readValues());
+    EXPECT_EQ(editor->controlFor<ParvelADSR>(adsrAttack).parametersAt(geometry.peak),
+              juce::Array<int>{adsrAttack});
+    EXPECT_EQ(editor->controlFor<ParvelADSR>(adsrAttack).parametersAt({1000.0f, 0.0f}).size(), 4);
 
     // "Enter value..." opens a field at the control with the value as the host reads it back.
-    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Enter value...")();
+    actionOf(editor->createControlMenu(&editor->controlFor(highcutFreq), {highcutFreq}), "Enter value...")();
     auto* field = editor->getValueEntry();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->getText(), ParameterText::toText(highcutFreq, parameter(highcutFreq)));
-    EXPECT_TRUE(editor->getContent()
-                    .getLocalArea(&editor->filterFrequency, editor->filterFrequency.getLocalBounds())
-                    .intersects(field->getBounds()));
+    EXPECT_TRUE(
+        editor->getContent()
+            .getLocalArea(&editor->controlFor(highcutFreq), editor->controlFor(highcutFreq).getLocalBounds())
+            .intersects(field->getBounds()));
     typeAndReturn(*field, "3 kHz");
     EXPECT_EQ(editor->getValueEntry(), nullptr);
     EXPECT_EQ(parameter(highcutFreq), *ParameterText::fromText(highcutFreq, "3 kHz"));
 
     // Text that is no value leaves the parameter, and the history, as they were.
     const float typed = parameter(highcutFreq);
-    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Enter value...")();
+    actionOf(editor->createControlMenu(&editor->controlFor(highcutFreq), {highcutFreq}), "Enter value...")();
     typeAndReturn(*editor->getValueEntry(), "loud");
     EXPECT_EQ(parameter(highcutFreq), typed);
     EXPECT_EQ(editor->getEditHistory().getUndoName(), processor->getParameters()[highcutFreq]->getName(64));
 
-    actionOf(editor->createControlMenu(&editor->filterFrequency, {highcutFreq}), "Reset to default")();
+    actionOf(editor->createControlMenu(&editor->controlFor(highcutFreq), {highcutFreq}),
+             "Reset to default")();
     EXPECT_EQ(parameter(highcutFreq), processor->getParameters()[highcutFreq]->getDefaultValue());
     ASSERT_TRUE(editor->undoEdit());
     EXPECT_EQ(parameter(highcutFreq), typed);
@@ -578,7 +592,7 @@ TEST_F(EditorTest, UndoAndRedoStepThroughTheWindowsEditsButNotTheHosts)
     open();
     auto& history = editor->getEditHistory();
     const float feedbackBefore = parameter(delayFeedback);
-    drag(editor->delayFeedback, {24, 24}, {{24, 14}, {24, 4}});
+    drag(editor->controlFor(delayFeedback), {24, 24}, {{24, 14}, {24, 4}});
     const float dragged = parameter(delayFeedback);
     ASSERT_NE(dragged, feedbackBefore);
 
@@ -622,8 +636,8 @@ TEST_F(EditorTest, UndoAndRedoStepThroughTheWindowsEditsButNotTheHosts)
     processor->setStateInformation(state.getData(), (int)state.getSize());
     EXPECT_EQ(history.getUndoName(), "Load preset");
     for (int i = 0; i < EditHistory::minimumSteps; ++i)
-        editor->delayMix.mouseWheelMove(
-            testevents::mouseEvent(editor->delayMix, {24, 24}),
+        editor->controlFor(delayMix).mouseWheelMove(
+            testevents::mouseEvent(editor->controlFor(delayMix), {24, 24}),
             juce::MouseWheelDetails{0.0f, i % 2 == 0 ? 0.1f : -0.1f, false, false, false});
     for (int i = 0; i < EditHistory::minimumSteps; ++i)
         ASSERT_TRUE(editor->undoEdit()) << i;
@@ -636,12 +650,12 @@ TEST_F(EditorTest, ControllersAreLearnedAndTuningsLoadedAsUndoableSteps)
     open();
     auto& history = editor->getEditHistory();
     auto itemsFor = [&](int index)
-    { return itemsOf(editor->createControlMenu(&editor->outputKnob, {index})); };
+    { return itemsOf(editor->createControlMenu(&editor->controlFor(mainVolume), {index})); };
     EXPECT_EQ(itemsFor(mainVolume), (std::vector<juce::String>{"Enter value...", "Reset to default", "CC 7",
                                                                "Learn MIDI CC", "Forget MIDI CC"}));
 
     // Learn: the next controller moved binds; the window records it on its next tick.
-    actionOf(editor->createControlMenu(&editor->outputKnob, {mainVolume}), "Learn MIDI CC")();
+    actionOf(editor->createControlMenu(&editor->controlFor(mainVolume), {mainVolume}), "Learn MIDI CC")();
     EXPECT_EQ(itemsFor(mainVolume)[3], "Learn MIDI CC (move a controller) *");
     processor->prepareToPlay(44100.0, 256);
     juce::AudioBuffer<float> buffer(2, 256);
@@ -653,7 +667,7 @@ TEST_F(EditorTest, ControllersAreLearnedAndTuningsLoadedAsUndoableSteps)
     EXPECT_EQ(itemsFor(mainVolume)[2], "CC 74");
     EXPECT_EQ(history.getUndoName(), "Learn MIDI CC");
 
-    actionOf(editor->createControlMenu(&editor->outputKnob, {mainVolume}), "Forget MIDI CC")();
+    actionOf(editor->createControlMenu(&editor->controlFor(mainVolume), {mainVolume}), "Forget MIDI CC")();
     EXPECT_EQ(processor->getControllerFor(mainVolume), -1);
     ASSERT_TRUE(editor->undoEdit());
     EXPECT_EQ(processor->getControllerFor(mainVolume), 74);

@@ -175,7 +175,7 @@ TEST(WidgetCheckbox, ClicksReportAWholeGestureAndValuesDriveTheSwitch)
     RecordingDelegate delegate;
     delegate.values[30] = 0.5f;
     ParvelCheckbox box;
-    WidgetSetUp::checkboxSetUp(box, 30, &delegate, *archive, "SYNC", LabelStyle::below);
+    WidgetSetUp::checkboxSetUp(box, 30, &delegate, *archive, "SYNC", Placement::below);
     box.setSize(32, 32);
     EXPECT_TRUE(box.getSwitch().getState()) << "0.5 reads as on";
     EXPECT_EQ(box.getSwitch().getBounds(), box.getLocalBounds());

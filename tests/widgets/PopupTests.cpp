@@ -74,8 +74,7 @@ TEST(WidgetPlate, FramesItsOwnPlaceInTheCanvasAndCanShowOnlyItsLabel)
     WidgetSetUp::plateSetUp(plate, *archive);
     EXPECT_FALSE(interceptsClicks(plate));
     plate.setBounds(10, 20, 60, 40);
-    plate.setBackgroundImageAndLabel({}, "DELAY",
-                                     WidgetSetUp::largeCaptionStyle(*archive, LabelStyle::above));
+    plate.setBackgroundImageAndLabel({}, "DELAY", WidgetSetUp::largeCaptionStyle(*archive, Placement::above));
     owner.addAndMakeVisible(parent);
     parent.addAndMakeVisible(plate);
 

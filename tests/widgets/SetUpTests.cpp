@@ -63,7 +63,7 @@ TEST(WidgetKnobSetUp, FrontSizeMarksImageAndCaptionBySizeAndStyle)
             << c.size << ", style " << c.marks;
         const auto style = knob.getLabelStyle();
         EXPECT_EQ(knob.getLabelText(), "FREQ");
-        EXPECT_EQ(style.position, LabelStyle::below);
+        EXPECT_EQ(style.position, Placement::below);
         EXPECT_EQ(style.colour, juce::Colour(0xff4a4a4a));
         EXPECT_EQ(style.offset, juce::Point<float>(0.0f, 10.0f));
         EXPECT_FLOAT_EQ(style.fontHeight, c.captionHeight);
@@ -116,11 +116,11 @@ TEST(WidgetFaderSetUp, HandleTrackAndCaption)
     TestArchive archive(skin());
     RecordingDelegate delegate;
     ParvelSlider fader;
-    WidgetSetUp::faderSetUp(fader, 17, &delegate, *archive, LabelStyle::above, "FEEDBACK");
+    WidgetSetUp::faderSetUp(fader, 17, &delegate, *archive, Placement::above, "FEEDBACK");
     fader.setBounds(0, 0, 32, 121);
     EXPECT_FALSE(fader.isHorizontal());
     EXPECT_FLOAT_EQ(fader.getTrackThickness(), 2.0f);
-    EXPECT_EQ(fader.getLabelStyle().position, LabelStyle::above);
+    EXPECT_EQ(fader.getLabelStyle().position, Placement::above);
     EXPECT_FLOAT_EQ(fader.getLabelStyle().fontHeight, 24.0f);
     EXPECT_TRUE(fader.getBackgroundImage().isNull());
     fader.setValue(1.0f);
@@ -133,17 +133,21 @@ TEST(WidgetCheckboxSetUp, CaptionPulledTowardsTheBoxAndTheSwitchFromTheParameter
     TestArchive archive(skin());
     struct Case
     {
-        int position;
+        Placement position;
         juce::Point<float> offset;
     };
-    const Case cases[] = {{0, {0, 10}}, {1, {10, 0}}, {2, {0, -10}}, {3, {-10, 0}}, {5, {0, 0}}};
+    const Case cases[] = {{Placement::above, {0, 10}},
+                          {Placement::right, {10, 0}},
+                          {Placement::below, {0, -10}},
+                          {Placement::left, {-10, 0}},
+                          {Placement::aboveRight, {0, 0}}};
     for (const auto& c : cases)
     {
         RecordingDelegate delegate;
         delegate.values[4] = 0.49f;
         ParvelCheckbox box;
         WidgetSetUp::checkboxSetUp(box, 4, &delegate, *archive, "VEL MOD", c.position);
-        EXPECT_EQ(box.getLabelOffset(), c.offset) << c.position;
+        EXPECT_EQ(box.getLabelOffset(), c.offset) << (int)c.position;
         EXPECT_EQ(box.getCaptionPosition(), c.position);
         EXPECT_EQ(box.getLabelStyle().position, c.position);
         EXPECT_FALSE(box.getSwitch().getState());
@@ -153,12 +157,12 @@ TEST(WidgetCheckboxSetUp, CaptionPulledTowardsTheBoxAndTheSwitchFromTheParameter
     RecordingDelegate delegate;
     delegate.values[1] = 1.0f;
     ParvelCheckbox box;
-    WidgetSetUp::checkboxSetUp(box, 1, &delegate, *archive, "VEL MOD", 1);
+    WidgetSetUp::checkboxSetUp(box, 1, &delegate, *archive, "VEL MOD", Placement::right);
     box.setSize(32, 32);
     EXPECT_EQ(countColour(snapshot(box), juce::Colours::black, {8, 8, 16, 16}), 256);
 
     ParvelCheckbox unbound;
-    WidgetSetUp::checkboxSetUp(unbound, 1, nullptr, *archive, "VEL MOD", 1);
+    WidgetSetUp::checkboxSetUp(unbound, 1, nullptr, *archive, "VEL MOD", Placement::right);
     EXPECT_FALSE(unbound.getSwitch().getState());
 }
 
@@ -177,7 +181,7 @@ TEST(WidgetRadioSetUp, ValueImageButtonsAndTheirCaptions)
     WidgetSetUp::addButton(ratio, *archive, {}, {}, {}, "1/8.");
     const auto style = ratio.getButton(2).getLabelStyle();
     EXPECT_EQ(ratio.getButton(2).getLabelText(), "1/8.");
-    EXPECT_EQ(style.position, LabelStyle::below);
+    EXPECT_EQ(style.position, Placement::below);
     EXPECT_EQ(style.offset, juce::Point<float>(0.0f, -2.0f));
     EXPECT_TRUE(isOverpass(style.font));
     EXPECT_EQ(ratio.getButton(2).getParentComponent(), &ratio);

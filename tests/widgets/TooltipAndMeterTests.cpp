@@ -41,7 +41,7 @@ TEST(WidgetTooltipPlacement, AroundTheControlInItsTooltipParentsCoordinates)
 {
     struct Case
     {
-        int placement;
+        int placement; // also a value that names no placement
         juce::Point<float> offset;
         juce::Point<int> expected;
     };
@@ -54,8 +54,8 @@ TEST(WidgetTooltipPlacement, AroundTheControlInItsTooltipParentsCoordinates)
     {
         Scene scene;
         MBTooltip tip;
-        tip.showFor(&scene.control, 50.0f, 36.0f, c.placement, juce::Justification::centredLeft, 4.0f,
-                    c.offset);
+        tip.showFor(&scene.control, 50.0f, 36.0f, static_cast<Placement>(c.placement),
+                    juce::Justification::centredLeft, 4.0f, c.offset);
         EXPECT_EQ(tip.getBounds(), juce::Rectangle<int>(c.expected.x, c.expected.y, 50, 36))
             << "placement " << c.placement;
         EXPECT_EQ(tip.getParentComponent(), &scene.host);
@@ -71,7 +71,7 @@ TEST(WidgetTooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
     Scene scene;
     MBTooltip tip;
     tip.setText("old");
-    tip.showFor(&scene.control, 50.0f, 36.0f, 0, 36, 4.0f, {});
+    tip.showFor(&scene.control, 50.0f, 36.0f, Placement::above, 36, 4.0f, {});
     EXPECT_TRUE(tip.getText().isEmpty()) << "showing empties the text";
 
     // A control with no tooltip parent above it: the topmost ancestor takes the tooltip.
@@ -81,7 +81,7 @@ TEST(WidgetTooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
     other.setBounds(20, 20, 40, 40);
     window.addAndMakeVisible(panel);
     panel.addAndMakeVisible(other);
-    tip.showFor(&other, 20.0f, 10.0f, 2, 36, 0.0f, {});
+    tip.showFor(&other, 20.0f, 10.0f, Placement::below, 36, 0.0f, {});
     EXPECT_EQ(tip.getParentComponent(), &window);
     EXPECT_EQ(tip.getBounds(), juce::Rectangle<int>(40, 70, 20, 10));
     EXPECT_FALSE(scene.host.getIndexOfChildComponent(&tip) >= 0);
@@ -89,15 +89,15 @@ TEST(WidgetTooltipPlacement, MovesToTheNextControlsParentOrStaysDetached)
     // A control with no parent at all: the tooltip is detached and does not start fading.
     MBTooltip fresh;
     juce::Component alone;
-    fresh.showFor(&alone, 20.0f, 10.0f, 0, 36, 0.0f, {});
+    fresh.showFor(&alone, 20.0f, 10.0f, Placement::above, 36, 0.0f, {});
     EXPECT_EQ(fresh.getParentComponent(), nullptr);
     EXPECT_FALSE(fresh.isTimerRunning());
-    tip.showFor(&alone, 20.0f, 10.0f, 0, 36, 0.0f, {});
+    tip.showFor(&alone, 20.0f, 10.0f, Placement::above, 36, 0.0f, {});
     EXPECT_EQ(tip.getParentComponent(), nullptr);
-    tip.showFor(nullptr, 20.0f, 10.0f, 0, 36, 0.0f, {});
+    tip.showFor(nullptr, 20.0f, 10.0f, Placement::above, 36, 0.0f, {});
 
     // A size below nothing is nothing, not a negative width.
-    tip.showFor(&scene.control, -40.0f, -5.0f, 0, 36, 4.0f, {});
+    tip.showFor(&scene.control, -40.0f, -5.0f, Placement::above, 36, 4.0f, {});
     EXPECT_EQ(tip.getBounds(), juce::Rectangle<int>(130, 96, 0, 0));
 }
 
@@ -107,7 +107,7 @@ TEST(WidgetTooltipFade, TenTicksInFiveHeldAndTenOut)
     MBTooltip tip;
     EXPECT_FLOAT_EQ(tip.getAlpha(), 0.0f);
     EXPECT_FALSE(interceptsClicks(tip));
-    tip.showFor(&scene.control, 50.0f, 36.0f, 0, 36, 4.0f, {});
+    tip.showFor(&scene.control, 50.0f, 36.0f, Placement::above, 36, 4.0f, {});
 
     // Tick by tick: the alpha while showing for 15 ticks, then after showing is cleared.
     const float expectedIn[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1, 1, 1, 1, 1};
@@ -129,20 +129,20 @@ TEST(WidgetTooltipFade, TenTicksInFiveHeldAndTenOut)
     EXPECT_FALSE(tip.isTimerRunning()) << "faded out: the timer stops";
 
     // Shown again halfway out, it climbs from where it is.
-    tip.showFor(&scene.control, 50.0f, 36.0f, 0, 36, 4.0f, {});
+    tip.showFor(&scene.control, 50.0f, 36.0f, Placement::above, 36, 4.0f, {});
     for (int i = 0; i < 10; ++i)
         tip.fadeStep();
     tip.setShowing(false);
     for (int i = 0; i < 5; ++i)
         tip.fadeStep();
     EXPECT_NEAR(tip.getFadeLevel(), 0.5f, 1e-5f);
-    tip.showFor(&scene.control, 50.0f, 36.0f, 0, 36, 4.0f, {});
+    tip.showFor(&scene.control, 50.0f, 36.0f, Placement::above, 36, 4.0f, {});
     tip.fadeStep();
     EXPECT_NEAR(tip.getFadeLevel(), 0.6f, 1e-5f);
 
     // Cleared before its first tick: nothing to fade, and the timer stops at once.
     MBTooltip brief;
-    brief.showFor(&scene.control, 50.0f, 36.0f, 0, 36, 4.0f, {});
+    brief.showFor(&scene.control, 50.0f, 36.0f, Placement::above, 36, 4.0f, {});
     brief.setShowing(false);
     brief.fadeStep();
     EXPECT_FLOAT_EQ(brief.getAlpha(), 0.0f);
@@ -157,7 +157,7 @@ TEST(WidgetParvelTooltip, ABoxOfItsOwnHeightWithAnArrowAndTheValueText)
     ParvelTooltip tip;
     WidgetSetUp::tooltipSetUp(tip, *archive);
     EXPECT_FALSE(tip.isArrowShown());
-    tip.showFor(&scene.control, 41.0f, 15.0f, 0, juce::Justification::centred, 2.0f, {});
+    tip.showFor(&scene.control, 41.0f, 15.0f, Placement::above, juce::Justification::centred, 2.0f, {});
     EXPECT_TRUE(tip.isArrowShown());
     EXPECT_EQ(tip.getBounds(), juce::Rectangle<int>(107, 62, 46, 36))
         << "5 wider, 36 high whatever was asked";

@@ -160,7 +160,8 @@ TEST(WidgetLabelBounds, EveryPositionAroundTheControl)
     };
     for (const auto& c : cases)
     {
-        style.position = c.position;
+        // Also values that name no placement.
+        style.position = static_cast<Placement>(c.position);
         element.setLabelStyle(style);
         const auto r = element.getLabelBounds(bounds, origin);
         EXPECT_FLOAT_EQ(r.getX(), c.x + 3) << "position " << c.position;
@@ -246,7 +247,7 @@ TEST(WidgetMBBackgroundRender, CaptionsAreDrawnIntoTheCanvasInTheLabelFont)
     owner.setSize(100, 100);
     ParvelKnob knob;
     knob.setBounds(30, 20, 40, 40);
-    knob.setBackgroundImageAndLabel({}, "FREQ", WidgetSetUp::captionStyle(*archive, LabelStyle::below));
+    knob.setBackgroundImageAndLabel({}, "FREQ", WidgetSetUp::captionStyle(*archive, Placement::below));
     owner.addAndMakeVisible(knob);
 
     MBBackground background;

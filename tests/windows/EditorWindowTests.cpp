@@ -1,5 +1,5 @@
+#include "PendingMessages.h"
 #include "PluginHosting.h"
-#include "SyntheticEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 // Support/Mossbrink/Orvelund/appdata/Assets.mba" and "Factory Presets"); by default the installed one is
 // used.
 #include "OrvelundAudioProcessorEditor.h"
+#include "SyntheticMouseEvent.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,14 +16,6 @@
 
 namespace
 {
-juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                            now, position, now, 1, false);
-}
-
 bool writePng(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -109,24 +102,31 @@ int run(const juce::StringArray& arguments)
         shots.write(editor, "editor-full");
         shots.write(editor, "editor-full-2x", 2.0f * scale); // as a HiDPI screen shows it
 
+        // The delay's note values, opened by their button.
+        auto& notes = editor.getNotePopup();
+        const auto openNotes = [&notes]
+        { notes.buttonClicked(&notes.getParameterButton().getValueButton()); };
+
         // A knob being dragged, with its value pop-up.
-        auto& knob = editor.delayFeedback;
-        knob.mouseDown(mouseEvent(knob, {24.0f, 24.0f}));
-        knob.mouseDrag(mouseEvent(knob, {24.0f, 4.0f}));
+        auto& knob = editor.controlFor(ParameterIndex::delayFeedback);
+        knob.mouseDown(syntheticMouseEvent(knob, {24.0f, 24.0f}));
+        knob.mouseDrag(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup());
         shots.write(editor, "editor-knob-drag");
-        knob.mouseUp(mouseEvent(knob, {24.0f, 4.0f}));
+        knob.mouseUp(syntheticMouseEvent(knob, {24.0f, 4.0f}));
         settle(editor.getValuePopup()); // fades out again
 
-        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        openNotes();
         shots.write(editor, "editor-note-popup");
-        editor.delayLength.hide();
+        notes.hide();
 
         auto& view = editor.getPresetManager()->getView();
         view.openBrowser();
         shots.write(editor, "editor-browser");
-        view.getPanel().getSaveAsButton().mouseDown(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
-        view.getPanel().getSaveAsButton().mouseUp(mouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        view.getPanel().getSaveAsButton().mouseDown(
+            syntheticMouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
+        view.getPanel().getSaveAsButton().mouseUp(
+            syntheticMouseEvent(view.getPanel().getSaveAsButton(), {2, 2}));
         shots.write(editor, "editor-save-as");
         view.closeBrowser();
 
@@ -137,9 +137,9 @@ int run(const juce::StringArray& arguments)
             editor.getTabs().radioButtonClicked(tab);
             shots.write(editor, juce::String("editor-compact-") + tabNames[tab]);
         }
-        editor.delayLength.buttonClicked(&editor.delayLength.getParameterButton().getValueButton());
+        openNotes();
         shots.write(editor, "editor-compact-note-popup");
-        editor.delayLength.hide();
+        notes.hide();
     }
     userRoot.deleteRecursively();
     return shots.ok ? 0 : 1;

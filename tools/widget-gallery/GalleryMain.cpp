@@ -7,6 +7,7 @@
 
 #include "AssetArchive.h"
 #include "SupportFolders.h"
+#include "SyntheticMouseEvent.h"
 #include "WidgetSetUp.h"
 
 #include <juce_events/juce_events.h>
@@ -18,8 +19,6 @@
 
 namespace
 {
-constexpr juce::uint32 contentColour = 0xffd3e6f2;
-constexpr juce::uint32 inkColour = 0xff4a4a4a;
 constexpr int galleryWidth = 1180;
 constexpr int galleryHeight = 940;
 // Between the two renderings in the PNG.
@@ -44,14 +43,6 @@ public:
     std::map<int, float> values;
 };
 
-juce::MouseEvent pointerAt(juce::Component& target, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                            now, position, now, 1, false);
-}
-
 class Gallery : public juce::Component, public MBTooltipParent, public MBBackground::Delegate
 {
 public:
@@ -61,7 +52,7 @@ public:
         setSize(galleryWidth, galleryHeight);
         titleFont = archive.getFont(WidgetSetUp::Assets::semiboldFont).withHeight(15.0f);
         noteFont = archive.getFont(WidgetSetUp::Assets::regularFont).withHeight(11.0f);
-        background.setFillColour(juce::Colour(contentColour));
+        background.setFillColour(juce::Colour(Palette::content));
         background.setDelegate(this);
 
         buildKnobs();
@@ -77,14 +68,14 @@ public:
 
     void paintBackground(juce::Graphics& g, float, float) override
     {
-        g.setColour(juce::Colour(inkColour));
+        g.setColour(juce::Colour(Palette::caption));
         for (const auto& note : notes)
         {
             g.setFont(note.title ? titleFont : noteFont);
             g.drawText(note.text, note.area,
                        note.title ? juce::Justification::bottomLeft : juce::Justification::centred, true);
         }
-        g.setColour(juce::Colour(inkColour).withAlpha(0.25f));
+        g.setColour(juce::Colour(Palette::caption).withAlpha(0.25f));
         for (const auto& y : rules)
             g.drawHorizontalLine(y, 16.0f, (float)getWidth() - 16.0f);
     }
@@ -132,9 +123,9 @@ private:
         {
             auto& button = group.getButton(i);
             button.setFont(archive.getFont(WidgetSetUp::Assets::semiboldFont).withHeight(13.0f));
-            button.setFallbackColours(juce::Colour(0xff4a4a4a), juce::Colours::white,
-                                      juce::Colour(0xff202020), juce::Colour(0xfff4f8fb),
-                                      juce::Colour(0xff4a4a4a), juce::Colour(0xffb8cad6));
+            button.setFallbackColours(juce::Colour(Palette::caption), juce::Colours::white,
+                                      juce::Colour(Palette::window), juce::Colour(0xfff4f8fb),
+                                      juce::Colour(Palette::caption), juce::Colour(0xffb8cad6));
             if (group.getEntry(i).width <= 0.0f)
             {
                 group.getEntry(i).width = width;
@@ -234,7 +225,7 @@ private:
         WidgetSetUp::tooltipSetUp(*tooltip, archive);
         const juce::String text = "1.990 s";
         tooltip->showFor(&dragged, std::ceil(juce::Font().getStringWidthFloat(text)) + 6.0f, 15.0f,
-                         MBTooltip::above, juce::Justification::centred, 8.0f, {});
+                         Placement::above, juce::Justification::centred, 8.0f, {});
         tooltip->setText(text);
         for (int tick = 0; tick < 10; ++tick)
             tooltip->fadeStep();
@@ -242,7 +233,7 @@ private:
         // The toolkit's own tooltip, as drawn without the skin's box.
         auto& plainTarget = knob(ParvelKnob::small, 3, 0.3f, x + 150, y2, "plain tip");
         plainTip = std::make_unique<MBTooltip>();
-        plainTip->showFor(&plainTarget, 56.0f, 20.0f, MBTooltip::above, juce::Justification::centred, 6.0f,
+        plainTip->showFor(&plainTarget, 56.0f, 20.0f, Placement::above, juce::Justification::centred, 6.0f,
                           {});
         plainTip->setText("30%");
         for (int tick = 0; tick < 10; ++tick)
@@ -258,14 +249,14 @@ private:
         for (float v : {0.0f, 0.5f, 1.0f})
         {
             auto& fader = add<ParvelSlider>(x, y, 32, 113);
-            WidgetSetUp::faderSetUp(fader, bind(v), &values, archive, LabelStyle::below, juce::String(v, 1));
+            WidgetSetUp::faderSetUp(fader, bind(v), &values, archive, Placement::below, juce::String(v, 1));
             fader.setValue(v);
             x += 50;
         }
         auto& pressedFader = add<ParvelSlider>(x, y, 32, 113);
-        WidgetSetUp::faderSetUp(pressedFader, bind(0.7f), &values, archive, LabelStyle::below, "dragged");
+        WidgetSetUp::faderSetUp(pressedFader, bind(0.7f), &values, archive, Placement::below, "dragged");
         pressedFader.setValue(0.7f);
-        pressedFader.mouseDown(pointerAt(pressedFader, {16, 20}));
+        pressedFader.mouseDown(syntheticMouseEvent(pressedFader, {16, 20}));
         x += 64;
         // The toolkit slider without images: its vector track and handle.
         auto& bare = add<MBSlider>(x, y, 32, 113);
@@ -279,12 +270,12 @@ private:
         for (const auto& [state, caption] : {std::pair{0.0f, "off"}, {1.0f, "on"}, {0.0f, "pressed"}})
         {
             auto& box = add<ParvelCheckbox>(bx, y + 10, 32, 32);
-            WidgetSetUp::checkboxSetUp(box, bind(state), &values, archive, caption, LabelStyle::below);
+            WidgetSetUp::checkboxSetUp(box, bind(state), &values, archive, caption, Placement::below);
             // As the editor places them: the caption under the 16-unit box drawn in the middle.
             box.setLabelOffset(box.getLabelOffset() + juce::Point<float>(0.0f, checkboxCaptionShift));
             box.setValue(state);
             if (juce::String(caption) == "pressed")
-                box.getSwitch().mouseDown(pointerAt(box.getSwitch(), {16, 16}));
+                box.getSwitch().mouseDown(syntheticMouseEvent(box.getSwitch(), {16, 16}));
             bx += 56;
         }
         // The switch on its own, in its vector drawing.
@@ -314,7 +305,7 @@ private:
                 b.setImageDrawSize(size.x, size.y);
             }
             if (state == 1)
-                b.mouseDown(pointerAt(b, {5, 5}));
+                b.mouseDown(syntheticMouseEvent(b, {5, 5}));
             if (state == 2)
                 b.setClickable(false);
             const char* captions[] = {"button", "pressed", "unclickable", "fallback"};
@@ -322,7 +313,7 @@ private:
             px += b.getWidth() + 34;
         }
         auto& pressedFallback = add<MBButton>(px, py, 60, 30);
-        pressedFallback.mouseDown(pointerAt(pressedFallback, {5, 5}));
+        pressedFallback.mouseDown(syntheticMouseEvent(pressedFallback, {5, 5}));
         note("pressed", (float)px + 30, (float)py + 32);
     }
 
@@ -344,9 +335,9 @@ private:
             WidgetSetUp::addValueImageButton(ratio, archive, name);
         giveMissingButtonsALook(ratio, 24.0f, 22.0f);
         ratio.setSize(24, 126);
-        ratio.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(archive, LabelStyle::above));
+        ratio.setBackgroundImageAndLabel({}, "x", WidgetSetUp::captionStyle(archive, Placement::above));
         ratio.setValue(0.5f);
-        ratio.getButton(4).mouseDown(pointerAt(ratio.getButton(4), {2, 2}));
+        ratio.getButton(4).mouseDown(syntheticMouseEvent(ratio.getButton(4), {2, 2}));
         note("pressed: 4", (float)x + 62, (float)y + 112, 60.0f);
         note("selected: 2", (float)x + 62, (float)y + 58, 60.0f);
 
@@ -359,7 +350,7 @@ private:
         giveMissingButtonsALook(letters, 34.0f, 24.0f);
         letters.setSize(4 * 38, 24);
         letters.setValue(1.0f);
-        letters.getButton(1).mouseEnter(pointerAt(letters.getButton(1), {2, 2}));
+        letters.getButton(1).mouseEnter(syntheticMouseEvent(letters.getButton(1), {2, 2}));
         note("normal", (float)x + 137, (float)y + 46, 40.0f);
         note("hover", (float)x + 175, (float)y + 46, 40.0f);
         note("normal", (float)x + 213, (float)y + 46, 40.0f);
@@ -380,7 +371,7 @@ private:
         giveMissingButtonsALook(noteRow, 24.0f, 24.0f);
         noteRow.setSize(6 * 29, 24);
         noteRow.setValue(0.6f);
-        noteRow.getButton(0).mouseDown(pointerAt(noteRow.getButton(0), {2, 2}));
+        noteRow.getButton(0).mouseDown(syntheticMouseEvent(noteRow.getButton(0), {2, 2}));
         note("pressed", (float)x + 132, (float)y + 64, 40.0f);
         note("selected", (float)x + 219, (float)y + 64, 44.0f);
     }
@@ -389,8 +380,7 @@ private:
     {
         section("XY PADS AND THE ENVELOPE EDITOR", 494);
         const int y = 544;
-        const auto title =
-            WidgetSetUp::largeCaptionStyle(archive, LabelStyle::aboveLeftAligned, {27.0f, 10.0f});
+        const auto title = WidgetSetUp::largeCaptionStyle(archive, Placement::aboveLeft, {27.0f, 10.0f});
 
         auto& carrier = add<ParvelXYPad>(20, y, 264, 142);
         WidgetSetUp::xyPadSetUp(carrier, bind(0.3f), bind(0.7f), &values, archive, "PWM", "MORPH");
@@ -400,16 +390,16 @@ private:
         auto& modulator = add<ParvelXYPad>(300, y, 230, 142);
         WidgetSetUp::xyPadSetUp(modulator, bind(0.75f), bind(0.25f), &values, archive, "PWM", "MORPH");
         modulator.setBackgroundImageAndLabel({}, "MODULATOR", title);
-        modulator.mouseDown(pointerAt(modulator, {100, 100}));
+        modulator.mouseDown(syntheticMouseEvent(modulator, {100, 100}));
         note("dragged", 415.0f, (float)y + 146);
 
         auto& envelope = add<ParvelADSR>(546, y, 334, 142);
         const int a = bind(0.35f), d = bind(0.5f), s = bind(0.6f), r = bind(0.55f);
-        WidgetSetUp::envelopeSetUp(envelope, a, d, s, r, &values, archive, juce::Colour(0xff4c4e51));
+        WidgetSetUp::envelopeSetUp(envelope, a, d, s, r, &values, archive, juce::Colour(Palette::envelope));
         envelope.setBackgroundImageAndLabel({}, "ADSR", title);
         // Press on the decay point: it is drawn active and its segment highlighted.
         const auto geometry = envelope.getGeometry(envelope.readValues());
-        envelope.mouseDown(pointerAt(envelope, geometry.decayEnd - juce::Point<float>(4.0f, 0.0f)));
+        envelope.mouseDown(syntheticMouseEvent(envelope, geometry.decayEnd - juce::Point<float>(4.0f, 0.0f)));
         note("decay point selected", 713.0f, (float)y + 146, 160.0f);
     }
 
@@ -421,14 +411,12 @@ private:
         auto& framed = add<ParvelPlate>(20, y, 254, 110);
         WidgetSetUp::plateSetUp(framed, archive);
         framed.setBackgroundImageAndLabel(
-            {}, "DELAY",
-            WidgetSetUp::largeCaptionStyle(archive, LabelStyle::aboveLeftAligned, {27.0f, 10.0f}));
+            {}, "DELAY", WidgetSetUp::largeCaptionStyle(archive, Placement::aboveLeft, {27.0f, 10.0f}));
         note("plate", 147.0f, (float)y + 90);
         auto& bare = add<ParvelPlate>(300, y, 200, 110);
         bare.setShowPlate(false);
         bare.setBackgroundImageAndLabel(
-            {}, "(relative)",
-            WidgetSetUp::captionStyle(archive, LabelStyle::aboveRightAligned, {-27.0f, 8.0f}));
+            {}, "(relative)", WidgetSetUp::captionStyle(archive, Placement::aboveRight, {-27.0f, 8.0f}));
         note("plate without its frame", 400.0f, (float)y + 50, 160.0f);
 
         // The note pop-up, open beside its value button.
@@ -530,7 +518,7 @@ int main(int argc, char* argv[])
         page = juce::Image(juce::Image::ARGB, twice.getWidth(),
                            twice.getHeight() + renderingGap + once.getHeight(), true);
         juce::Graphics g(page);
-        g.fillAll(juce::Colour(0xff202020));
+        g.fillAll(juce::Colour(Palette::window));
         g.drawImageAt(twice, 0, 0);
         g.drawImageAt(once, 0, twice.getHeight() + renderingGap);
     }
