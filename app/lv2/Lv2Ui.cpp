@@ -33,7 +33,8 @@ std::unique_ptr<Lv2UiInstance> Lv2UiInstance::create(LV2UI_Write_Function write,
                                                      LV2UI_Widget* widget, const LV2_Feature* const* features)
 {
     auto* parent = const_cast<void*>(featureData(features, LV2_UI__parent));
-    auto* plugin = static_cast<Lv2PluginInstance*>(const_cast<void*>(featureData(features, LV2_INSTANCE_ACCESS_URI)));
+    auto* plugin =
+        static_cast<Lv2PluginInstance*>(const_cast<void*>(featureData(features, LV2_INSTANCE_ACCESS_URI)));
     if (parent == nullptr || plugin == nullptr || write == nullptr || widget == nullptr)
         return nullptr;
     std::unique_ptr<Lv2UiInstance> ui(
@@ -94,7 +95,8 @@ Lv2UiInstance::~Lv2UiInstance()
 
 void Lv2UiInstance::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer)
 {
-    if (port < (uint32_t)instrumentParameterCount && format == 0 && size == sizeof(float) && buffer != nullptr)
+    if (port < (uint32_t)instrumentParameterCount && format == 0 && size == sizeof(float) &&
+        buffer != nullptr)
         std::memcpy(&portValues[port], buffer, sizeof(float));
 }
 
@@ -149,8 +151,8 @@ void Lv2UiInstance::parameterValueChanged(int index, float value)
 
 void Lv2UiInstance::parameterGestureChanged(int index, bool starting)
 {
-    if (hostTouch != nullptr && hostTouch->touch != nullptr && index >= 0 && index < instrumentParameterCount &&
-        juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (hostTouch != nullptr && hostTouch->touch != nullptr && index >= 0 &&
+        index < instrumentParameterCount && juce::MessageManager::getInstance()->isThisTheMessageThread())
         hostTouch->touch(hostTouch->handle, (uint32_t)index, starting);
 }
 
@@ -195,8 +197,8 @@ const LV2UI_Resize resizeInterface{nullptr, resizeCallback};
 
 const LV2UI_Descriptor Lv2UiInstance::descriptor{
     ORVELUND_LV2_URI ":UI",
-    [](const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
-       LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
+    [](const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+       LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
     { return Lv2UiInstance::create(write, controller, widget, features).release(); },
     [](LV2UI_Handle handle) { delete uiOf(handle); },
     [](LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer)

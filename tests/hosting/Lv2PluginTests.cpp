@@ -35,7 +35,8 @@ struct StoredState
         return LV2_STATE_SUCCESS;
     }
 
-    static const void* retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
+    static const void* retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type,
+                                uint32_t* flags)
     {
         auto& properties = static_cast<StoredState*>(handle)->properties;
         const auto found = properties.find(key);
@@ -66,11 +67,11 @@ TEST(Lv2Plugin, ControlPortsSetParametersInTheirUnits)
         float port;
         float expected; // the parameter's normalised value
     };
-    for (const auto& c : {Case{mainVolume, 25.0f, 0.25f}, Case{delayTempo, 90.0f, 30.0f / 180.0f},
-                          Case{modFreqMult, 2.0f, 0.5f}, Case{delayLength, 4.0f, 0.8f},
-                          Case{delaySyncToHost, 1.0f, 1.0f}, Case{modAttack, 0.5f, (0.5f - 0.01f) / 1.98f},
-                          Case{adsrRelease, std::sqrt(6.0f) / 2.0f, 0.5f}, Case{highcutFreq, 5000.0f, 0.5f},
-                          Case{wobbleSpeed, 1.0f, 0.2f}, Case{chorus, 250.0f, 1.0f}})
+    for (const auto& c :
+         {Case{mainVolume, 25.0f, 0.25f}, Case{delayTempo, 90.0f, 30.0f / 180.0f},
+          Case{modFreqMult, 2.0f, 0.5f}, Case{delayLength, 4.0f, 0.8f}, Case{delaySyncToHost, 1.0f, 1.0f},
+          Case{modAttack, 0.5f, (0.5f - 0.01f) / 1.98f}, Case{adsrRelease, std::sqrt(6.0f) / 2.0f, 0.5f},
+          Case{highcutFreq, 5000.0f, 0.5f}, Case{wobbleSpeed, 1.0f, 0.2f}, Case{chorus, 250.0f, 1.0f}})
     {
         host.controls[(size_t)c.index] = c.port;
         host.run();
@@ -121,7 +122,8 @@ TEST(Lv2Plugin, StateIsTheProcessorsChunkAndSessionsOfTheEarlierWrapperStillLoad
     ASSERT_EQ(saved.properties.size(), 1u);
     EXPECT_EQ(saved.properties[key].type, first.urid(LV2_ATOM__Chunk));
     const auto chunk = chunkOf(first.processor());
-    EXPECT_EQ(juce::MemoryBlock(saved.properties[key].bytes.data(), saved.properties[key].bytes.size()), chunk);
+    EXPECT_EQ(juce::MemoryBlock(saved.properties[key].bytes.data(), saved.properties[key].bytes.size()),
+              chunk);
 
     Lv2TestHost second;
     ASSERT_EQ(state->restore(&second.plugin(), StoredState::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
@@ -130,11 +132,13 @@ TEST(Lv2Plugin, StateIsTheProcessorsChunkAndSessionsOfTheEarlierWrapperStillLoad
     // A session saved with JUCE's wrapper: its chunk as JUCE's own Base64 text (from the state
     // that wrapper wrote, values (i + 1) / 32).
     const auto fixture = juce::File(ORVELUND_JUCE_LV2_STATE).loadFileAsString();
-    const auto text = fixture.fromFirstOccurrenceOf(":StateString> \"", false, false).upToFirstOccurrenceOf("\"", false, false);
+    const auto text = fixture.fromFirstOccurrenceOf(":StateString> \"", false, false)
+                          .upToFirstOccurrenceOf("\"", false, false);
     ASSERT_TRUE(text.isNotEmpty());
     StoredState old;
     old.properties[second.urid(Lv2Identity::juceStateKey.toRawUTF8())] = {
-        second.urid(LV2_ATOM__String), std::vector<char>(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8() + 1)};
+        second.urid(LV2_ATOM__String),
+        std::vector<char>(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8() + 1)};
     Lv2TestHost third;
     ASSERT_EQ(state->restore(&third.plugin(), StoredState::retrieve, &old, 0, nullptr), LV2_STATE_SUCCESS);
     for (int i = 0; i < instrumentParameterCount; ++i)
@@ -153,18 +157,20 @@ TEST(Lv2Plugin, StateIsTheProcessorsChunkAndSessionsOfTheEarlierWrapperStillLoad
         LV2_State_Status expected;
     };
     const auto chunkType = LV2_ATOM__Chunk;
-    for (const auto& c : {Case{"no property", "urn:nothing", chunkType, "x", LV2_STATE_ERR_NO_PROPERTY},
-                          Case{"chunk of another type", nullptr, LV2_ATOM__Int, "1234", LV2_STATE_ERR_BAD_TYPE},
-                          Case{"old text that is no Base64", "old", LV2_ATOM__String, "###", LV2_STATE_ERR_UNKNOWN}})
+    for (const auto& c :
+         {Case{"no property", "urn:nothing", chunkType, "x", LV2_STATE_ERR_NO_PROPERTY},
+          Case{"chunk of another type", nullptr, LV2_ATOM__Int, "1234", LV2_STATE_ERR_BAD_TYPE},
+          Case{"old text that is no Base64", "old", LV2_ATOM__String, "###", LV2_STATE_ERR_UNKNOWN}})
     {
         Lv2TestHost host;
         StoredState bad;
-        const auto badKey = c.key == nullptr                  ? host.urid(Lv2Identity::stateKey.toRawUTF8())
+        const auto badKey = c.key == nullptr              ? host.urid(Lv2Identity::stateKey.toRawUTF8())
                             : std::string(c.key) == "old" ? host.urid(Lv2Identity::juceStateKey.toRawUTF8())
-                                                             : host.urid(c.key);
+                                                          : host.urid(c.key);
         bad.properties[badKey] = {host.urid(c.type), std::vector<char>(c.bytes.begin(), c.bytes.end() + 1)};
         const auto before = chunkOf(host.processor());
-        EXPECT_EQ(state->restore(&host.plugin(), StoredState::retrieve, &bad, 0, nullptr), c.expected) << c.what;
+        EXPECT_EQ(state->restore(&host.plugin(), StoredState::retrieve, &bad, 0, nullptr), c.expected)
+            << c.what;
         EXPECT_EQ(chunkOf(host.processor()), before) << c.what;
     }
 }

@@ -21,8 +21,8 @@ TEST(Lv2RealTimeSafety, RunNeitherAllocatesNorLocks)
                 for (int p = 0; p < instrumentParameterCount; ++p)
                 {
                     const auto port = ParameterText::portOf(p);
-                    host.controls[(size_t)p] =
-                        port.minimum + (port.maximum - port.minimum) * (float)((block * 7 + p * 3) % 11) / 10.0f;
+                    host.controls[(size_t)p] = port.minimum + (port.maximum - port.minimum) *
+                                                                  (float)((block * 7 + p * 3) % 11) / 10.0f;
                 }
                 for (int n = 0; n < 6; ++n)
                     host.addMidi(n * 20, {(uint8_t)(0x90 + n), (uint8_t)(36 + (block * 6 + n) % 60), 90});

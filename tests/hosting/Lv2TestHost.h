@@ -35,8 +35,8 @@ public:
             return id;
         };
         maxBlock = (int32_t)blockSize;
-        options[0] = {LV2_OPTIONS_INSTANCE, 0, urid(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                      urid(LV2_ATOM__Int), &maxBlock};
+        options[0] = {LV2_OPTIONS_INSTANCE, 0,        urid(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+                      urid(LV2_ATOM__Int),  &maxBlock};
         options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
         mapFeature = {LV2_URID__map, &map};
         optionsFeature = {LV2_OPTIONS__options, options.data()};

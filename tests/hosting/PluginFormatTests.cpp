@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
-#include <random>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <random>
 
 // The built VST3 and LV2 bundles, loaded through JUCE's own plug-in hosting, must behave as the
 // processor does when called directly.
@@ -191,7 +191,8 @@ TEST_P(PluginFormat, PublishesTheThirtyOneParameters)
             EXPECT_EQ(parameters[i], parameter) << "VST3 keeps the index order";
         }
         EXPECT_EQ(parameter->getName(100), descriptor.name);
-        EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, descriptor.defaultValue), 1e-6f)
+        EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, descriptor.defaultValue),
+                    1e-6f)
             << descriptor.id;
         EXPECT_TRUE(parameter->isAutomatable()) << descriptor.id;
         auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
@@ -252,7 +253,8 @@ TEST_P(PluginFormat, StateRoundTripsThroughTheHostAndIntoTheOtherFormat)
     ASSERT_GE(chunk.getSize(), 124u);
     const auto* values = static_cast<const float*>(chunk.getData());
     for (int i = 0; i < 31; ++i)
-        EXPECT_NEAR(values[i], throughHost(format, i, valueFor(i)), 1e-6f) << "the chunk is the parameter block";
+        EXPECT_NEAR(values[i], throughHost(format, i, valueFor(i)), 1e-6f)
+            << "the chunk is the parameter block";
 
     // Into a fresh instance of the same format, and into one of the other format.
     for (const auto target : {format, other})
@@ -309,7 +311,8 @@ TEST_P(PluginFormat, ARestoredStateShowsInTheHostsControlsWithoutProcessing)
             setInstrumentParameter(*plugin, i, anyValue(random));
         plugin->setStateInformation(state.getData(), (int)state.getSize());
         for (int i = 0; i < 31; ++i)
-            EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, saved[(size_t)i]), 1e-6f)
+            EXPECT_NEAR(instrumentParameterValue(*plugin, i), throughHost(GetParam(), i, saved[(size_t)i]),
+                        1e-6f)
                 << formatName(GetParam()) << ", seed " << seed << ", parameter " << i;
 
         processOneBlock(*plugin);
@@ -326,7 +329,8 @@ TEST_P(PluginFormat, ARestoredStateShowsInTheHostsControlsWithoutProcessing)
                 EXPECT_NEAR(ParameterText::toPort(i, held), port, 1e-5f * std::max(1.0f, std::abs(port)))
                     << "seed " << seed << ": the plug-in holds parameter " << i;
             else
-                EXPECT_NEAR(held, saved[(size_t)i], 1e-6f) << "seed " << seed << ": the plug-in holds parameter " << i;
+                EXPECT_NEAR(held, saved[(size_t)i], 1e-6f)
+                    << "seed " << seed << ": the plug-in holds parameter " << i;
         }
     }
 }

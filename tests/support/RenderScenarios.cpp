@@ -250,7 +250,8 @@ void setInstrumentParameter(juce::AudioProcessor& processor, int index, float v)
         return;
     }
     const auto port = ParameterText::portOf(index);
-    parameter->setValueNotifyingHost((ParameterText::toPort(index, v) - port.minimum) / (port.maximum - port.minimum));
+    parameter->setValueNotifyingHost((ParameterText::toPort(index, v) - port.minimum) /
+                                     (port.maximum - port.minimum));
 }
 
 float instrumentParameterValue(juce::AudioProcessor& processor, int index)
@@ -261,7 +262,8 @@ float instrumentParameterValue(juce::AudioProcessor& processor, int index)
     if (!isLv2Port(*parameter))
         return parameter->getValue();
     const auto port = ParameterText::portOf(index);
-    return ParameterText::fromPort(index, port.minimum + parameter->getValue() * (port.maximum - port.minimum))
+    return ParameterText::fromPort(index,
+                                   port.minimum + parameter->getValue() * (port.maximum - port.minimum))
         .value_or(-1.0f);
 }
 
