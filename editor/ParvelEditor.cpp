@@ -651,6 +651,8 @@ void ParvelEditor::closeValueEntry(bool apply)
             applyEdit(valueEntryIndex, *value);
     valueEntryIndex = -1;
     content.removeChildComponent(field.get());
+    // The look belongs to the window, which may close before the field is gone.
+    field->setLookAndFeel(nullptr);
     // Deleted after the key event that closed it has left it.
     juce::MessageManager::callAsync([doomed = std::shared_ptr<juce::TextEditor>(std::move(field))] {});
 }
