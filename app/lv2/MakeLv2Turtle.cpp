@@ -228,9 +228,13 @@ std::vector<Preset> factoryPresets(const juce::File& library)
             preset.label = category.displayName + ": " + entry.name;
             preset.category = category.displayName;
             preset.chunk = *payload;
-            juce::MemoryOutputStream trailer(preset.chunk, true);
-            trailer.writeInt(category.displayName.hashCode());
-            trailer.writeInt(entry.name.hashCode());
+            {
+                // The stream trims the block to what it wrote when it closes, so it must close
+                // before the block moves.
+                juce::MemoryOutputStream trailer(preset.chunk, true);
+                trailer.writeInt(category.displayName.hashCode());
+                trailer.writeInt(entry.name.hashCode());
+            }
             presets.push_back(std::move(preset));
         }
     }

@@ -58,6 +58,10 @@ banked=$(sordi "$bundle/presets.ttl" | awk '
     $2 == "<http://lv2plug.in/ns/ext/presets#bank>" { bank[$1] = $3 }
     END { for (p in bank) if (index(label[p], label[bank[p]] ": ") == 1) n++; print n + 0 }')
 [ "$banked" -eq 48 ] || fail "$banked presets instead of 48 in the bank of their category"
+# Each preset's state is the host state of its values and its name: 124 + 8 bytes, nothing more.
+sizes=$(grep -o '"[A-Za-z0-9+/=]*"^^xsd:base64Binary' "$bundle/presets.ttl" | sed 's/^"//; s/".*//' |
+    while read -r blob; do base64 -d <<<"$blob" | wc -c; done | sort -u | tr '\n' ' ')
+[ "$sizes" = "132 " ] || fail "preset states of $sizes bytes instead of 132"
 
 # Both validators, over the LV2 specifications' own schemas; any error fails.
 if ! report=$(sord_validate "$schemas"/*/*.ttl "$bundle"/*.ttl 2>&1) || grep -q '^error' <<<"$report"; then
