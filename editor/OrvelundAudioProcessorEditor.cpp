@@ -425,7 +425,8 @@ void OrvelundAudioProcessorEditor::addParameterItems(juce::PopupMenu& menu, MBPa
 
 juce::String OrvelundAudioProcessorEditor::getStatusText()
 {
-    return instrument.getTuning().isStandard() ? juce::String() : instrument.getTuningName();
+    const auto tuning = instrument.getTuning();
+    return tuning.isStandard() ? juce::String() : tuning.displayName();
 }
 
 void OrvelundAudioProcessorEditor::learnController(int index)

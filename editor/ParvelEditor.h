@@ -119,7 +119,6 @@ public:
     // A message in the window's own style over the middle of the content, until it is clicked
     // or another replaces it (a file that could not be read, for example).
     void showMessage(const juce::String& title, const juce::String& text);
-    juce::Component* getMessage() { return message.get(); }
     juce::String getMessageText() const;
     // Draws the background again, for a status text that changed.
     void refreshBackground();

@@ -28,7 +28,6 @@ public:
     // undoing it shows the preset that was shown before.
     void touchPreset(const PresetEntry& shownBefore);
     void endStep();
-    bool isStepOpen() const { return depth > 0; }
 
     // A change the window made outside the parameters (a controller binding, a tuning), with
     // what undoes and redoes it; it is a step of its own, or part of the open one.
@@ -40,7 +39,6 @@ public:
     juce::String getRedoName() const { return history.getRedoDescription(); }
     bool undo();
     bool redo();
-    juce::UndoManager& getManager() { return history; }
 
 private:
     juce::AudioProcessor& processor;
