@@ -383,7 +383,9 @@ juce::PopupMenu OrvelundAudioProcessorEditor::createWindowMenu()
                 action(*safe);
         };
     };
-    menu.addSectionHeader("Tuning");
+    // The tuning's name also stands here, for the compact layout, which has no room for it.
+    const auto status = getStatusText();
+    menu.addSectionHeader(status.isEmpty() ? juce::String("Tuning") : "Tuning: " + status);
     menu.addItem("Load Scala tuning (.scl)...", later([](auto& e) { e.chooseTuningFile(false); }));
     menu.addItem("Load keyboard mapping (.kbm)...", later([](auto& e) { e.chooseTuningFile(true); }));
     menu.addItem("Standard tuning", true, instrument.getTuning().isStandard(),

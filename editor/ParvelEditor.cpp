@@ -401,7 +401,9 @@ void ParvelEditor::paintBackground(juce::Graphics& g, float width, float height)
     }
     g.setColour(juce::Colour(Palette::caption));
     auto version = "v" + juce::String(ORVELUND_VERSION_STRING);
-    if (const auto status = getStatusText(); status.isNotEmpty())
+    // The compact layout's room beside the tabs holds the version alone; a status there would be
+    // squeezed past reading.
+    if (const auto status = getStatusText(); status.isNotEmpty() && !compact)
         version = status + "   " + version;
     if (compact)
     {

@@ -61,7 +61,7 @@ public:
     virtual std::unique_ptr<ParvelTooltip> createValuePopup();
     virtual PresetViewStyle createPresetViewStyle();
     virtual juce::Colour getBackgroundColour() const { return juce::Colour(Palette::window); }
-    // A short note the window shows beside its version (for example a tuning's name).
+    // A short note the full layout shows beside its version (for example a tuning's name).
     virtual juce::String getStatusText() { return {}; }
     virtual bool shouldShowValuePopup(int) { return true; }
     // The value a typed text stands for, or nothing for a text that is no value of the parameter.

@@ -683,6 +683,7 @@ TEST_F(EditorTest, ControllersAreLearnedAndTuningsLoadedAsUndoableSteps)
     ASSERT_TRUE(editor->loadTuningFile(scale, false));
     EXPECT_TRUE(editor->getStatusText().contains("nineteen.scl"));
     EXPECT_EQ(itemsOf(editor->createWindowMenu()).back(), "Save MIDI map as default");
+    EXPECT_EQ(itemsOf(editor->createWindowMenu())[10], "[Tuning: " + editor->getStatusText() + "]");
 
     const auto broken = root.getChildFile("broken.scl");
     ASSERT_TRUE(broken.replaceWithText("not a scale\nmany\n"));
