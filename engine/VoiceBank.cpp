@@ -11,6 +11,7 @@
 #include "AngleWrap.h"
 #include "VoiceBank.h"
 
+#include <algorithm>
 #include <numbers>
 
 HWY_BEFORE_NAMESPACE();
@@ -208,21 +209,6 @@ HWY_INLINE bool AllAlike(D d, hn::Vec<D> x)
     return hn::MaxLanes(D()) > 1 && hn::AllTrue(d, hn::Eq(x, hn::Set(d, hn::GetLane(x))));
 }
 
-// WobbleAt of every lane, looked up once where the lanes' phases (and with them the periods they
-// need) are alike.
-template <class D>
-HWY_INLINE hn::Vec<hn::Rebind<float, D>> LanesWobbleAt(D d, const float* table, hn::Vec<D> phase,
-                                                       hn::Vec<D>& periods)
-{
-    if (!AllAlike(d, phase))
-        return WobbleAt(d, table, phase, periods);
-    const hn::CappedTag<double, 1> one;
-    auto lanePeriods = hn::Set(one, hn::GetLane(periods));
-    const float wobble = hn::GetLane(WobbleAt(one, table, hn::Set(one, hn::GetLane(phase)), lanePeriods));
-    periods = hn::Set(d, hn::GetLane(lanePeriods));
-    return hn::Set(hn::Rebind<float, D>(), wobble);
-}
-
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -253,9 +239,6 @@ struct Kernel
         for (size_t o = 0; o < lanes; o += hn::Lanes(d))
         {
             auto wobblePhase = hn::Load(d, s.wobblePhase + o);
-            auto wobblePeriods = hn::Load(d, s.wobblePeriods + o);
-            auto rightWobblePeriods = hn::Load(d, s.rightWobblePeriods + o);
-            const auto halfCycle = hn::Set(d, std::numbers::pi);
             auto vibratoPhase = hn::Load(d, s.vibratoPhase + o);
             auto modulatorPhase = hn::Load(d, s.modulatorPhase + o);
             auto carrierPhase = hn::Load(d, s.carrierPhase + o);
@@ -277,17 +260,9 @@ struct Kernel
             for (int i = first; i < end; ++i)
             {
                 const size_t at = (size_t)i * lanes + o;
+                // Looked up in a pass of their own, which waits for nothing.
                 wobblePhase = hn::Add(wobblePhase, wobbleStep);
-                // A single voice's wobble is looked up across the frames of the run instead.
-                if (lanes == 1)
-                    hn::Store(wobblePhase, d, r.wobblePhase + at);
-                else
-                {
-                    hn::Store(LanesWobbleAt(d, s.sineTable, wobblePhase, wobblePeriods), df, r.wobble + at);
-                    hn::Store(
-                        LanesWobbleAt(d, s.sineTable, hn::Add(wobblePhase, halfCycle), rightWobblePeriods),
-                        df, r.rightWobble + at);
-                }
+                hn::Store(wobblePhase, d, r.wobblePhase + at);
                 vibratoPhase = hn::Add(vibratoPhase, vibratoStep);
 
                 if (envelopes == Envelopes::masked)
@@ -348,8 +323,6 @@ struct Kernel
             }
 
             hn::Store(wobblePhase, d, s.wobblePhase + o);
-            hn::Store(wobblePeriods, d, s.wobblePeriods + o);
-            hn::Store(rightWobblePeriods, d, s.rightWobblePeriods + o);
             hn::Store(vibratoPhase, d, s.vibratoPhase + o);
             hn::Store(modulatorPhase, d, s.modulatorPhase + o);
             hn::Store(carrierPhase, d, s.carrierPhase + o);
@@ -556,25 +529,83 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     }
 }
 
-// A single voice's wobble for the run's `frames` frames, both sides, in vectors across the frames:
-// the periods taken off hold from one vector of frames to the next.
-void WobblesAcrossFrames(VoiceBank::Lanes& s, VoiceBank::Run& r, size_t frames)
+// The wobble of `count` frames of one phase, both sides, in vectors across the frames: the periods
+// taken off hold from one vector of frames to the next.
+void WobblesAcrossFrames(const float* table, const double* phases, size_t count, double& periodsTaken,
+                         double& rightPeriodsTaken, float* wobble, float* rightWobble)
 {
     const Whole d;
     const WholeFloats df;
-    auto periods = hn::Set(d, s.wobblePeriods[0]);
-    auto rightPeriods = hn::Set(d, s.rightWobblePeriods[0]);
-    for (size_t i = 0; i < frames; i += hn::Lanes(d))
+    auto periods = hn::Set(d, periodsTaken);
+    auto rightPeriods = hn::Set(d, rightPeriodsTaken);
+    for (size_t i = 0; i < count; i += hn::Lanes(d))
     {
-        const auto phase = hn::Load(d, r.wobblePhase + i);
-        hn::Store(WobbleAt(d, s.sineTable, phase, periods), df, r.wobble + i);
-        hn::Store(WobbleAt(d, s.sineTable, hn::Add(phase, hn::Set(d, std::numbers::pi)), rightPeriods), df,
-                  r.rightWobble + i);
+        const auto phase = hn::Load(d, phases + i);
+        hn::Store(WobbleAt(d, table, phase, periods), df, wobble + i);
+        hn::Store(WobbleAt(d, table, hn::Add(phase, hn::Set(d, std::numbers::pi)), rightPeriods), df,
+                  rightWobble + i);
         periods = hn::Set(d, hn::GetLane(periods));
         rightPeriods = hn::Set(d, hn::GetLane(rightPeriods));
     }
-    s.wobblePeriods[0] = hn::GetLane(periods);
-    s.rightWobblePeriods[0] = hn::GetLane(rightPeriods);
+    periodsTaken = hn::GetLane(periods);
+    rightPeriodsTaken = hn::GetLane(rightPeriods);
+}
+
+// The wobble of every lane and frame of the run, both sides. Lanes alike in phase and periods on
+// the first frame stay alike (every phase moves by the same step), as voices struck together do:
+// one lookup a frame then serves them all, across the frames.
+template <class D>
+void Wobbles(VoiceBank::Lanes& s, VoiceBank::Run& r, size_t frames, size_t lanes)
+{
+    if (frames == 0)
+        return;
+    bool alike = true;
+    for (size_t v = 1; v < lanes; ++v)
+        alike = alike && r.wobblePhase[v] == r.wobblePhase[0] && s.wobblePeriods[v] == s.wobblePeriods[0] &&
+                s.rightWobblePeriods[v] == s.rightWobblePeriods[0];
+    if (alike)
+    {
+        HWY_ALIGN float wobble[VoiceBank::maxSpan + maxLanes];
+        HWY_ALIGN float rightWobble[VoiceBank::maxSpan + maxLanes];
+        // Lane 0's phases moved to the front, frame after frame (each is read before it is
+        // overwritten), in whole vectors: the frames past the run repeat its last.
+        for (size_t i = 0; i < frames; ++i)
+            r.wobblePhase[i] = r.wobblePhase[i * lanes];
+        std::fill(r.wobblePhase + frames, r.wobblePhase + frames + maxLanes, r.wobblePhase[frames - 1]);
+        WobblesAcrossFrames(s.sineTable, r.wobblePhase, frames, s.wobblePeriods[0], s.rightWobblePeriods[0],
+                            lanes == 1 ? r.wobble : wobble, lanes == 1 ? r.rightWobble : rightWobble);
+        if (lanes == 1)
+            return;
+        const hn::ScalableTag<float> df;
+        for (size_t v = 1; v < lanes; ++v)
+        {
+            s.wobblePeriods[v] = s.wobblePeriods[0];
+            s.rightWobblePeriods[v] = s.rightWobblePeriods[0];
+        }
+        for (size_t i = 0; i < frames; ++i)
+            for (size_t o = 0; o < lanes; o += hn::Lanes(df))
+            {
+                hn::StoreU(hn::Set(df, wobble[i]), df, r.wobble + i * lanes + o);
+                hn::StoreU(hn::Set(df, rightWobble[i]), df, r.rightWobble + i * lanes + o);
+            }
+        return;
+    }
+    const D d;
+    const hn::Rebind<float, D> df;
+    for (size_t o = 0; o < lanes; o += hn::Lanes(d))
+    {
+        auto periods = hn::Load(d, s.wobblePeriods + o);
+        auto rightPeriods = hn::Load(d, s.rightWobblePeriods + o);
+        for (size_t at = o; at < frames * lanes; at += lanes)
+        {
+            const auto phase = hn::Load(d, r.wobblePhase + at);
+            hn::Store(WobbleAt(d, s.sineTable, phase, periods), df, r.wobble + at);
+            hn::Store(WobbleAt(d, s.sineTable, hn::Add(phase, hn::Set(d, std::numbers::pi)), rightPeriods),
+                      df, r.rightWobble + at);
+        }
+        hn::Store(periods, d, s.wobblePeriods + o);
+        hn::Store(rightPeriods, d, s.rightWobblePeriods + o);
+    }
 }
 
 // The modulator's phase shift of the carrier (in carrier cycles, for this frame only) and the
@@ -690,8 +721,7 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
 
     // Whole vectors of any width: the run's arrays are padded for it.
     const size_t total = ((size_t)run.frames * lanes + maxLanes - 1) / maxLanes * maxLanes;
-    if (lanes == 1)
-        WobblesAcrossFrames(s, r, (size_t)run.frames);
+    Wobbles<D>(s, r, (size_t)run.frames, lanes);
     OverStretches(run.inputs, run.frames, lanes,
                   [&](const VoiceFrameInputs& in, size_t first, size_t end)
                   { ModulatorAngles(r, in, first, end); });
