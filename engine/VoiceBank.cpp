@@ -66,22 +66,21 @@ HWY_INLINE hn::Vec<DF> SineAt(DF df, const float* table, hn::Vec<DF> angle)
         return hn::GatherIndex(df, table, entry);
 }
 
+// A phase brought below 1 by subtracting 1 as often as needed, in one step: every subtraction but
+// a last one from [1, 2) is exact, and that one is too, so taking the whole part off at once
+// gives the same phase. Without a branch on the lanes, which would mostly be mispredicted.
 template <class D>
 HWY_INLINE hn::Vec<D> WrapBelowOne(D d, hn::Vec<D> phase)
 {
-    const auto one = hn::Set(d, 1.0);
-    for (auto over = hn::Ge(phase, one); !hn::AllFalse(d, over); over = hn::Ge(phase, one))
-        phase = hn::IfThenElse(over, hn::Sub(phase, one), phase);
-    return phase;
+    return hn::IfThenElse(hn::Ge(phase, hn::Set(d, 1.0)), hn::Sub(phase, hn::Floor(phase)), phase);
 }
 
+// A phase brought to 0 or above by adding 1 as often as needed, in one step: every addition is
+// exact but the last, into [0, 1), which rounds the same sum the single addition does.
 template <class D>
 HWY_INLINE hn::Vec<D> WrapAboveZero(D d, hn::Vec<D> phase)
 {
-    const auto one = hn::Set(d, 1.0);
-    for (auto under = hn::Lt(phase, hn::Zero(d)); !hn::AllFalse(d, under); under = hn::Lt(phase, hn::Zero(d)))
-        phase = hn::IfThenElse(under, hn::Add(phase, one), phase);
-    return phase;
+    return hn::IfThenElse(hn::Lt(phase, hn::Zero(d)), hn::Add(phase, hn::Ceil(hn::Neg(phase))), phase);
 }
 
 // An oscillator at a phase in [0, 1), in two halves around its sine: the angle of a sine squeezed
