@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <utility>
 
 HWY_BEFORE_NAMESPACE();
 namespace orvelund::HWY_NAMESPACE
@@ -468,16 +469,17 @@ struct Kernel
         return true;
     }
 
-    // The filters over the run, frame after frame.
-    static HWY_INLINE void Filters(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames,
-                                   size_t lanes)
+    // The filters over the run, frame after frame, for a run of `vectors` vectors of lanes: every
+    // vector's filter is held from frame to frame in registers (with a count known when compiled),
+    // their recurrences side by side.
+    template <size_t vectors>
+    static HWY_NOINLINE void FiltersOf(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames)
     {
         const D d;
         const DF df;
         const size_t step = hn::Lanes(d);
-        const size_t vectors = lanes / step;
-        // Every vector's filter held from frame to frame, their recurrences side by side.
-        LowPass<D> f[maxVectors];
+        const size_t lanes = vectors * step;
+        LowPass<D> f[vectors];
         for (size_t k = 0; k < vectors; ++k)
             f[k] = LoadFilters(s, k * step);
         for (int i = 0; i < frames; ++i)
@@ -488,6 +490,7 @@ struct Kernel
                     LoadCoefficients(s, k * step, f[k]);
             const auto depth = hn::Set(df, inputs.wobbleDepth);
             const bool near = s.anyNearCoefficients;
+#pragma GCC unroll 16
             for (size_t k = 0; k < vectors; ++k)
             {
                 const size_t at = (size_t)i * lanes + k * step;
@@ -505,6 +508,16 @@ struct Kernel
         }
         for (size_t k = 0; k < vectors; ++k)
             StoreFilterState(s, k * step, f[k]);
+    }
+
+    static void Filters(VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, int frames, size_t lanes)
+    {
+        const size_t vectors = lanes / hn::Lanes(D());
+        [&]<size_t... n>(std::index_sequence<n...>)
+        {
+            (void)((vectors == n + 1 && (FiltersOf<n + 1>(s, r, in, frames), true)) || ...);
+        }
+        (std::make_index_sequence<maxVectors>{});
     }
 
     static constexpr size_t maxVectors = (VoiceBank::capacity + hn::MaxLanes(D()) - 1) / hn::MaxLanes(D());
