@@ -201,14 +201,6 @@ HWY_INLINE hn::Vec<hn::Rebind<float, D>> WobbleAt(D d, const float* table, hn::V
     return SineAt(df, table, wrapped);
 }
 
-// Whether every lane holds lane 0's value, as the clocks of voices struck on the same frame do for
-// as long as they sound: one lane's lookup then serves all.
-template <class D>
-HWY_INLINE bool AllAlike(D d, hn::Vec<D> x)
-{
-    return hn::MaxLanes(D()) > 1 && hn::AllTrue(d, hn::Eq(x, hn::Set(d, hn::GetLane(x))));
-}
-
 // The voices' steps that wait for the frame before, for vectors of D's width: the full width for
 // many voices, a narrower one for a few, where full vectors would mostly compute padding.
 template <class D>
@@ -228,7 +220,6 @@ struct Kernel
         const DF df;
         const auto wobbleStep = hn::Set(d, in.wobbleSpeed * s.inverseRate);
         const auto vibratoStep = hn::Set(d, 16.0 * s.inverseRate);
-        const auto vibratoScale = hn::Set(d, 2.0 * (in.wobbleSpeed * s.inverseRate) + 2.0);
         const auto ratio = hn::Set(d, in.modulatorRatio);
         const auto rate = hn::Set(d, s.rate);
         const bool sameRatio = in.modulatorRatio == s.lastRatio;
@@ -287,20 +278,9 @@ struct Kernel
                 auto f = bent;
                 if (in.wheel != 0.0)
                 {
-                    const auto sineAt = [&](auto tag, auto phase)
-                    {
-                        const hn::Rebind<float, decltype(tag)> tf;
-                        const auto scale = hn::Set(tag, hn::GetLane(vibratoScale));
-                        return SineAt(tf, s.sineTable,
-                                      WrapAngles(tf, hn::DemoteTo(tf, hn::Mul(scale, phase))));
-                    };
-                    const hn::CappedTag<double, 1> one;
-                    const auto sine =
-                        AllAlike(d, vibratoPhase)
-                            ? hn::Set(df, hn::GetLane(sineAt(one, hn::Set(one, hn::GetLane(vibratoPhase)))))
-                            : sineAt(d, vibratoPhase);
                     const auto swing =
-                        hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, sine)), hn::Set(d, in.wheel));
+                        hn::Mul(hn::PromoteTo(d, hn::Mul(frequency, hn::Load(df, r.vibrato + at))),
+                                hn::Set(d, in.wheel));
                     f = hn::Add(f, hn::Mul(swing, hn::Set(d, 0.05)));
                 }
                 hn::Store(f, d, r.pitch + at);
@@ -541,6 +521,56 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     }
 }
 
+// The vibrato's sine for every lane and frame of the run, where the wheel is off rest on any of
+// its frames: the phases move by the same step on every lane, frame after frame, as the frames'
+// clocks move them. Lanes alike in phase (voices struck together) stay alike, and one lookup a
+// frame, across the frames, serves them all.
+template <class D>
+void Vibratos(const VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, size_t frames, size_t lanes)
+{
+    bool wheel = false;
+    for (size_t i = 0; i < frames && !wheel; ++i)
+        wheel = in.voice((int)i).wheel != 0.0;
+    if (!wheel)
+        return;
+    const double step = 16.0 * s.inverseRate;
+    const auto scale = [&](size_t i) { return 2.0 * (in.voice((int)i).wobbleSpeed * s.inverseRate) + 2.0; };
+    bool alike = true;
+    for (size_t v = 1; v < lanes; ++v)
+        alike = alike && s.vibratoPhase[v] == s.vibratoPhase[0];
+    if (alike)
+    {
+        HWY_ALIGN float angles[VoiceBank::maxSpan + maxLanes] = {};
+        HWY_ALIGN float sines[VoiceBank::maxSpan + maxLanes];
+        double phase = s.vibratoPhase[0];
+        for (size_t i = 0; i < frames; ++i)
+        {
+            phase += step;
+            angles[i] = (float)(scale(i) * phase);
+        }
+        const WholeFloats df;
+        for (size_t i = 0; i < frames; i += hn::Lanes(df))
+            hn::Store(SineAt(df, s.sineTable, WrapAngles(df, hn::Load(df, angles + i))), df, sines + i);
+        const hn::ScalableTag<float> all;
+        for (size_t i = 0; i < frames; ++i)
+            for (size_t o = 0; o < lanes; o += hn::Lanes(all))
+                hn::StoreU(hn::Set(all, sines[i]), all, r.vibrato + i * lanes + o);
+        return;
+    }
+    const D d;
+    const hn::Rebind<float, D> df;
+    for (size_t o = 0; o < lanes; o += hn::Lanes(d))
+    {
+        auto phase = hn::Load(d, s.vibratoPhase + o);
+        for (size_t i = 0; i < frames; ++i)
+        {
+            phase = hn::Add(phase, hn::Set(d, step));
+            const auto angle = hn::DemoteTo(df, hn::Mul(hn::Set(d, scale(i)), phase));
+            hn::Store(SineAt(df, s.sineTable, WrapAngles(df, angle)), df, r.vibrato + i * lanes + o);
+        }
+    }
+}
+
 // The wobble of `count` frames of one phase, both sides, in vectors across the frames: the periods
 // taken off hold from one vector of frames to the next.
 void WobblesAcrossFrames(const float* table, const double* phases, size_t count, double& periodsTaken,
@@ -723,6 +753,7 @@ size_t RenderToFilters(VoiceBank::Lanes& s, VoiceBank::Run& r, const SoundRun& r
     for (int v = 0; v < run.voiceCount; ++v)
         run.finishedAt[v] = -1;
     const auto envelopes = PlanEnvelopes(s, run.voiceCount, run.frames);
+    Vibratos<D>(s, r, run.inputs, (size_t)run.frames, lanes);
     OverFrameStretches(run.inputs, run.frames,
                        [&](const VoiceFrameInputs& in, int first, int end)
                        { Kernel<D>::Advance(s, r, in, lanes, first, end, envelopes, run.finishedAt); });

@@ -202,6 +202,7 @@ public:
         alignas(64) float input[size];
         alignas(64) float left[size];
         alignas(64) float right[size];
+        alignas(64) float vibrato[size];
         // Whether any voice's pitch differs from the frame before.
         bool pitchMoved[maxSpan];
     };
