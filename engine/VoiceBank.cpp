@@ -67,17 +67,18 @@ HWY_INLINE hn::Vec<DF> SineAt(DF df, const float* table, hn::Vec<DF> angle)
         return hn::GatherIndex(df, table, entry);
 }
 
-// A phase brought below 1 by subtracting 1 as often as needed, in one step: every subtraction but
-// a last one from [1, 2) is exact, and that one is too, so taking the whole part off at once
-// gives the same phase. Without a branch on the lanes, which would mostly be mispredicted.
+// A phase brought below 1 by subtracting 1 as often as needed, in one step: each subtraction of 1
+// from a phase of 1 or more is exact, so taking the whole part off at once gives the same phase.
+// Without a branch on the lanes, which would mostly be mispredicted.
 template <class D>
 HWY_INLINE hn::Vec<D> WrapBelowOne(D d, hn::Vec<D> phase)
 {
     return hn::IfThenElse(hn::Ge(phase, hn::Set(d, 1.0)), hn::Sub(phase, hn::Floor(phase)), phase);
 }
 
-// A phase brought to 0 or above by adding 1 as often as needed, in one step: every addition is
-// exact but the last, into [0, 1), which rounds the same sum the single addition does.
+// A phase brought to 0 or above by adding 1 as often as needed, in one step: each addition of 1
+// to a phase below -1 is exact, and the last one, into [0, 1), rounds the same sum that adding
+// the whole count at once does.
 template <class D>
 HWY_INLINE hn::Vec<D> WrapAboveZero(D d, hn::Vec<D> phase)
 {
@@ -521,6 +522,21 @@ void ModulatorAngles(VoiceBank::Run& r, const VoiceFrameInputs& in, size_t first
     }
 }
 
+// One value a frame, handed to every lane of its frame (the stores may run into the next frames,
+// which are written after them, and past the last into the run's padding).
+void ToEveryLane(const float* values, float* lanesOut, size_t frames, size_t lanes)
+{
+    if (lanes == 1)
+    {
+        std::copy(values, values + frames, lanesOut);
+        return;
+    }
+    const hn::ScalableTag<float> df;
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t o = 0; o < lanes; o += hn::Lanes(df))
+            hn::StoreU(hn::Set(df, values[i]), df, lanesOut + i * lanes + o);
+}
+
 // The vibrato's sine for every lane and frame of the run, where the wheel is off rest on any of
 // its frames: the phases move by the same step on every lane, frame after frame, as the frames'
 // clocks move them. Lanes alike in phase (voices struck together) stay alike, and one lookup a
@@ -551,10 +567,7 @@ void Vibratos(const VoiceBank::Lanes& s, VoiceBank::Run& r, RunInputs in, size_t
         const WholeFloats df;
         for (size_t i = 0; i < frames; i += hn::Lanes(df))
             hn::Store(SineAt(df, s.sineTable, WrapAngles(df, hn::Load(df, angles + i))), df, sines + i);
-        const hn::ScalableTag<float> all;
-        for (size_t i = 0; i < frames; ++i)
-            for (size_t o = 0; o < lanes; o += hn::Lanes(all))
-                hn::StoreU(hn::Set(all, sines[i]), all, r.vibrato + i * lanes + o);
+        ToEveryLane(sines, r.vibrato, frames, lanes);
         return;
     }
     const D d;
@@ -615,21 +628,14 @@ void Wobbles(VoiceBank::Lanes& s, VoiceBank::Run& r, size_t frames, size_t lanes
             r.wobblePhase[i] = r.wobblePhase[i * lanes];
         std::fill(r.wobblePhase + frames, r.wobblePhase + frames + maxLanes, r.wobblePhase[frames - 1]);
         WobblesAcrossFrames(s.sineTable, r.wobblePhase, frames, s.wobblePeriods[0], s.rightWobblePeriods[0],
-                            lanes == 1 ? r.wobble : wobble, lanes == 1 ? r.rightWobble : rightWobble);
-        if (lanes == 1)
-            return;
-        const hn::ScalableTag<float> df;
+                            wobble, rightWobble);
         for (size_t v = 1; v < lanes; ++v)
         {
             s.wobblePeriods[v] = s.wobblePeriods[0];
             s.rightWobblePeriods[v] = s.rightWobblePeriods[0];
         }
-        for (size_t i = 0; i < frames; ++i)
-            for (size_t o = 0; o < lanes; o += hn::Lanes(df))
-            {
-                hn::StoreU(hn::Set(df, wobble[i]), df, r.wobble + i * lanes + o);
-                hn::StoreU(hn::Set(df, rightWobble[i]), df, r.rightWobble + i * lanes + o);
-            }
+        ToEveryLane(wobble, r.wobble, frames, lanes);
+        ToEveryLane(rightWobble, r.rightWobble, frames, lanes);
         return;
     }
     const D d;

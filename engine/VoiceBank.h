@@ -185,7 +185,7 @@ public:
     struct Run
     {
         static constexpr int size = laneFrames + 16;
-        // A single voice's wobble phase, frame by frame.
+        // The wobble phases; where every lane's are alike, lane 0's moved to the front, one a frame.
         alignas(64) double wobblePhase[size];
         alignas(64) double modulatorPhase[size];
         alignas(64) double carrierPhase[size];
