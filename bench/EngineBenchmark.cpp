@@ -23,6 +23,8 @@ constexpr int blockSize = 256;
 enum class Load
 {
     heldNotes,
+    // The same notes struck one block after the other, so that no two voices' clocks are alike.
+    strummedNotes,
     worstCase,
 };
 
@@ -43,12 +45,17 @@ void render(benchmark::State& state, Load load)
         processor.getHostParameter(ParameterIndex::highcutFreq).setValueNotifyingHost(0.5f);
         midi.addEvent(juce::MidiMessage::controllerEvent(1, 1, 127), 0);
     }
-    for (int i = 0; i < notes; ++i)
-        midi.addEvent(juce::MidiMessage::noteOn(1, 36 + i * 2, (juce::uint8)100), 0);
+    const auto strike = [&](int i)
+    { midi.addEvent(juce::MidiMessage::noteOn(1, 36 + i * 2, (juce::uint8)100), 0); };
+    if (load != Load::strummedNotes)
+        for (int i = 0; i < notes; ++i)
+            strike(i);
 
     // Let the notes reach their sustain before measuring.
     for (int b = 0; b < (int)(hostRate / blockSize); ++b)
     {
+        if (load == Load::strummedNotes && b < notes)
+            strike(b);
         processor.processBlock(buffer, midi);
         midi.clear();
     }
@@ -82,6 +89,11 @@ void heldNotes(benchmark::State& state)
     render(state, Load::heldNotes);
 }
 
+void strummedNotes(benchmark::State& state)
+{
+    render(state, Load::strummedNotes);
+}
+
 void worstCase(benchmark::State& state)
 {
     render(state, Load::worstCase);
@@ -91,6 +103,10 @@ void worstCase(benchmark::State& state)
 BENCHMARK(heldNotes)
     ->ArgNames({"notes", "reference"})
     ->ArgsProduct({{0, 1, 8, 16, 24}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(strummedNotes)
+    ->ArgNames({"notes", "reference"})
+    ->ArgsProduct({{8, 24}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(worstCase)
     ->ArgNames({"notes", "reference"})
