@@ -9,10 +9,10 @@
 // of several voices is computed at once in the widest vector unit the processor offers (chosen at
 // run time). The sounding voices occupy the first lanes.
 //
-// A run of frames goes through one kernel for any number of voices: first every voice's clocks,
-// envelopes and phases frame after frame, then the oscillators' sines and everything else that
-// does not wait for the frame before over the whole run at once, then the filters frame after
-// frame. The sines and the filters' tangents are the C library's, bit for bit, and everything else
+// A run of frames goes through one kernel for any number of voices: first the vibrato's sines
+// over the whole run, then every voice's clocks, envelopes and phases frame after frame, then the
+// wobble, the oscillators' sines and everything else that does not wait for the frame before over
+// the whole run at once, then the filters frame after frame. The sines and the filters' tangents are the C library's, bit for bit, and everything else
 // is the same arithmetic in the same order as the plain frame-by-frame voice, including the sum.
 class VoiceBank
 {
