@@ -12,8 +12,9 @@
 // A run of frames goes through one kernel for any number of voices: first the vibrato's sines
 // over the whole run, then every voice's clocks, envelopes and phases frame after frame, then the
 // wobble, the oscillators' sines and everything else that does not wait for the frame before over
-// the whole run at once, then the filters frame after frame. The sines and the filters' tangents are the C library's, bit for bit, and everything else
-// is the same arithmetic in the same order as the plain frame-by-frame voice, including the sum.
+// the whole run at once, then the filters frame after frame. The sines and the filters' tangents
+// are the C library's, bit for bit, and everything else is the same arithmetic in the same order
+// as the plain frame-by-frame voice, including the sum.
 class VoiceBank
 {
 public:
