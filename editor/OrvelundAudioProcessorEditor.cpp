@@ -56,6 +56,7 @@ OrvelundAudioProcessorEditor::OrvelundAudioProcessorEditor(OrvelundAudioProcesso
     : ParvelEditor(owner)
     , instrument(owner)
     , seenMapChanges(owner.getControllerMapChanges())
+    , seenTuningChanges(owner.getTuningChanges())
 {
     // 1. The skin.
     background.setFillColour(juce::Colour(Palette::content));
@@ -357,9 +358,10 @@ void OrvelundAudioProcessorEditor::layoutCompact()
 void OrvelundAudioProcessorEditor::timerTick()
 {
     noticeLearnedController();
-    if (const auto status = getStatusText(); status != shownStatus)
+    // The status text names the tuning, which an undo or a restored state may change too.
+    if (const auto changes = instrument.getTuningChanges(); changes != seenTuningChanges)
     {
-        shownStatus = status;
+        seenTuningChanges = changes;
         refreshBackground();
     }
 
@@ -530,7 +532,7 @@ void OrvelundAudioProcessorEditor::changeTuning(const juce::String& stepName,
     auto& owner = instrument;
     getEditHistory().record(
         stepName, [&owner, before] { owner.setTuning(before); }, [&owner, after] { owner.setTuning(after); });
-    shownStatus = getStatusText();
+    seenTuningChanges = instrument.getTuningChanges();
     refreshBackground();
 }
 

@@ -120,7 +120,8 @@ private:
     // The map before the armed learn, and the change count the window last saw.
     std::optional<OrvelundAudioProcessor::ControllerMap> mapBeforeLearn;
     uint32_t seenMapChanges = 0;
-    juce::String shownStatus;
+    // The tuning change count the window's status text was last drawn for.
+    uint32_t seenTuningChanges = 0;
     // Puts a check box's 16-unit box at (x, y) inside its 32-unit bounds, moving its caption by
     // half the difference once for each caption position.
     void placeCheckbox(ParvelCheckbox& box, int x, int y);

@@ -202,6 +202,7 @@ juce::String OrvelundAudioProcessor::setTuning(const TuningSource& source)
     const std::lock_guard lock(tuningLock);
     tuning = source;
     channel->setNoteFrequencies(*table.value);
+    tuningChanges.fetch_add(1, std::memory_order_release);
     return {};
 }
 

@@ -99,6 +99,9 @@ public:
     void resetTuning();
     TuningSource getTuning() const;
     juce::String getTuningName() const;
+    // Counts every change of the tuning, also those a restored state or an undo makes: a window
+    // polls it.
+    uint32_t getTuningChanges() const { return tuningChanges.load(std::memory_order_acquire); }
     double getHostSampleRate() const { return hostSampleRate; }
     // The engine, for tests and tools; only the audio thread may render it.
     InstrumentChannel& getChannel() { return *channel; }
@@ -128,6 +131,7 @@ private:
     // their own. The audio thread reads only the channel's table.
     mutable std::mutex tuningLock;
     TuningSource tuning;
+    std::atomic<uint32_t> tuningChanges{0};
     std::array<juce::AudioParameterFloat*, parameterCount> hostParameters{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvelundAudioProcessor)

@@ -1,6 +1,7 @@
 #include "ParameterText.h"
 
 #include "EnvelopeTimes.h"
+#include "InstrumentVoice.h"
 #include "ParameterDisplay.h"
 #include "ValueReadouts.h"
 
@@ -18,9 +19,19 @@ HostTextRule ruleOf(int index)
     return displayOf(index).host;
 }
 
-// The modulator's ratios by the truncated plain value, and the delay's note values by the rounded
-// one; the last ratio repeats the one before it at the parameter's very top.
-constexpr std::array<float, 6> ratios{0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 4.0f};
+// Switches turn on above the middle, the delay's sync at it, as the engine reads them.
+bool switchIsOn(int index, float plain)
+{
+    return index == delaySyncToHost ? plain >= 0.5f : plain > 0.5f;
+}
+
+// The delay's note values by the rounded plain value (the modulator's ratios are the voices' own,
+// by the truncated one).
+int noteValueStep(float plain)
+{
+    return juce::jlimit(0, 5, (int)std::round(plain));
+}
+
 constexpr std::array<const char*, 6> noteValues{"1/2", "1/4.", "1/4", "1/8.", "1/8", "1/16"};
 // The same as a host's list of choices names them. Hosts that sort and match names numerically take
 // a name that goes on after another one's last number ("1/4.", "1/4 dotted") for that one, and
@@ -132,6 +143,7 @@ std::optional<float> ratioFromText(const juce::String& text)
         return std::nullopt;
     // The nearest ratio on offer, in the middle of its step.
     int chosen = 0;
+    const auto& ratios = InstrumentVoice::modulatorRatios;
     for (int i = 1; i < 5; ++i)
         if (std::abs(ratios[(size_t)i] - ratio) < std::abs(ratios[(size_t)chosen] - ratio))
             chosen = i;
@@ -155,11 +167,7 @@ juce::String toText(int index, float v)
     switch (ruleOf(index))
     {
     case HostTextRule::onOff:
-        // Switches turn on above the middle, the delay's sync at it.
-        return (index == delaySyncToHost ? ValueReadouts::plainValue(index, v) >= 0.5f
-                                         : ValueReadouts::plainValue(index, v) > 0.5f)
-                   ? "On"
-                   : "Off";
+        return switchIsOn(index, ValueReadouts::plainValue(index, v)) ? "On" : "Off";
     case HostTextRule::envelopeCube:
         return ValueReadouts::timeText(EnvelopeTimes::attackOrDecaySeconds(v));
     case HostTextRule::envelopeRelease:
@@ -167,17 +175,12 @@ juce::String toText(int index, float v)
     case HostTextRule::ownPercent:
         return ValueReadouts::percentText(v);
     case HostTextRule::ratio:
-    {
-        const int step = juce::jlimit(0, 5, (int)std::trunc(ValueReadouts::plainValue(index, v)));
-        return juce::String(juce::CharPointer_UTF8("\xc3\x97")) + juce::String(ratios[(size_t)step]);
-    }
+        return juce::String(juce::CharPointer_UTF8("\xc3\x97")) +
+               juce::String(InstrumentVoice::modulatorRatio(ValueReadouts::plainValue(index, v)));
     case HostTextRule::beatsPerMinute:
         return ValueReadouts::formatValue(index, v, {}) + " " + displayOf(index).unit;
     case HostTextRule::noteValue:
-    {
-        const int step = juce::jlimit(0, 5, (int)std::round(ValueReadouts::plainValue(index, v)));
-        return noteValues[(size_t)step];
-    }
+        return noteValues[(size_t)noteValueStep(ValueReadouts::plainValue(index, v))];
     case HostTextRule::readout:
         break;
     }
@@ -412,11 +415,11 @@ float toPort(int index, float v)
     case PortKind::release:
         return EnvelopeTimes::releaseSeconds(v);
     case PortKind::toggle:
-        return (index == delaySyncToHost ? plain >= 0.5f : plain > 0.5f) ? 1.0f : 0.0f;
+        return switchIsOn(index, plain) ? 1.0f : 0.0f;
     case PortKind::ratio:
         return (float)juce::jlimit(0, 4, (int)std::trunc(plain));
     case PortKind::noteValue:
-        return (float)juce::jlimit(0, 5, (int)std::round(plain));
+        return (float)noteValueStep(plain);
     case PortKind::frequency:
         return ValueReadouts::frequencyHertz(plain);
     case PortKind::wobble:
